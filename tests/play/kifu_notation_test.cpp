@@ -1,0 +1,96 @@
+#include "play/kifu_notation.h"
+
+#include <gtest/gtest.h>
+
+using namespace KifuNotation;
+using PT = ChessPieceType;
+
+namespace {
+
+struct PlyCase {
+  const char* name;
+  PT mover;
+  int ox, oy, mx, my;
+  bool castling, kingSide;
+  bool captures;
+  PlyCapture captured;
+  const char* promotion;  // letter appended after the ply, or ""
+  const char* text;
+};
+
+}  // namespace
+
+TEST(KifuNotation, EveryKindOfPlyWritesAndReadsBack) {
+  const PlyCase cases[] = {
+      {"quiet pawn", PT::Pawn, 4, 1, 4, 3, false, false, false, {}, "", "Pe2_Pe4"},
+      {"quiet knight", PT::Knight, 6, 0, 5, 2, false, false, false, {}, "", "Ng1_Nf3"},
+      {"capture", PT::Pawn, 4, 3, 3, 4, false, false, true, {PT::Pawn, 3, 4}, "", "Pe4_Pd5_Pd5"},
+      {"en passant", PT::Pawn, 4, 4, 3, 5, false, false, true, {PT::Pawn, 3, 4}, "", "Pe5_Pd6_Pd5"},
+      {"castle short", PT::King, 4, 0, 6, 0, true, true, false, {}, "", "O-O"},
+      {"castle long", PT::King, 4, 7, 2, 7, true, false, false, {}, "", "O-O-O"},
+      {"promotion", PT::Pawn, 4, 6, 4, 7, false, false, false, {}, "Q", "Pe7_Pe8=Q"},
+      {"promotion with capture", PT::Pawn, 4, 6, 3, 7, false, false, true, {PT::Rook, 3, 7}, "N",
+       "Pe7_Pd8_Rd8=N"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text = PlyText(c.mover, c.ox, c.oy, c.mx, c.my, c.castling, c.kingSide,
+                               c.captures ? &c.captured : nullptr);
+    if (*c.promotion) text += std::string("=") + c.promotion;
+    EXPECT_EQ(text, c.text);
+
+    KifuPly ply = ConvertKifuData(text);
+    ASSERT_FALSE(ply.failure);
+    EXPECT_EQ(ply.castling, c.castling);
+    if (c.castling) {
+      EXPECT_EQ(ply.kingSide, c.kingSide);
+      continue;
+    }
+    EXPECT_EQ(ply.posData, (KifuPly::Data{c.mover, c.ox, c.oy, true}));
+    EXPECT_EQ(ply.moveData, (KifuPly::Data{c.mover, c.mx, c.my, true}));
+    EXPECT_EQ(ply.enemyData.success, c.captures);
+    if (c.captures) {
+      EXPECT_EQ(ply.enemyData, (KifuPly::Data{c.captured.type, c.captured.x, c.captured.y, true}));
+    }
+    EXPECT_EQ(ply.promotion, *c.promotion != 0);
+    if (*c.promotion) {
+      EXPECT_EQ(GetPieceTypeString(ply.promotionType), c.promotion);
+    }
+  }
+}
+
+TEST(KifuNotation, DamagedPliesFail) {
+  const char* damaged[] = {
+      "",             // empty
+      "Xe2_Pe4",      // unknown piece letter
+      "Pi2_Pi4",      // file outside a..h
+      "Pe0_Pe4",      // rank outside 1..8
+      "Pe2_Pe9",      // rank outside 1..8
+      "Pe2",          // no destination
+      "Pe2_",         // destination absent
+      "O-O-O-O",      // not a castling text
+      "castle",       // not a castling text
+      "Pe7_Pe8=X",    // unknown promotion letter
+      "Pe2_Pe4_Pd5_Pd6",  // too many groups
+      "Pe2_Pe4x",     // trailing damage
+  };
+  for (const char* text : damaged) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(ConvertKifuData(text).failure);
+  }
+}
+
+TEST(KifuNotation, LetterTablesAndReaders) {
+  EXPECT_EQ(GetPieceTypeFromString("Q"), PT::Queen);
+  EXPECT_EQ(GetPieceTypeFromString("Z"), PT::Pawn);
+  EXPECT_EQ(GetXFromString("h"), 7);
+  EXPECT_EQ(GetXFromString("z"), 0);
+  EXPECT_EQ(GetYFromString("8"), 7);
+  EXPECT_EQ(GetPieceTypeString(PT::King), "K");
+  EXPECT_EQ(Plies("Pe2_Pe4  Pe7_Pe5 "), (std::vector<std::string>{"Pe2_Pe4", "Pe7_Pe5"}));
+}
+
+TEST(KifuNotation, SamePlyComparesOriginAndDestination) {
+  EXPECT_TRUE(CheckKifuDataSame(ConvertKifuData("Ng1_Nf3"), ConvertKifuData("Ng1_Nf3")));
+  EXPECT_FALSE(CheckKifuDataSame(ConvertKifuData("Ng1_Nf3"), ConvertKifuData("Ng1_Nh3")));
+}
