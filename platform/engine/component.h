@@ -83,6 +83,7 @@ class Component : public Object {
   bool started_ = false;
   bool enableCalled_ = false;  // OnEnable ran and OnDisable is still owed
   bool freed_ = false;         // OnDestroy ran
+  bool batched_ = false;       // made while a scene or clone is being built; woken at its end
 };
 
 // Gives a component a Clone() made by its copy constructor.

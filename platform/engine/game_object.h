@@ -14,6 +14,7 @@
 namespace engine {
 
 class Scene;
+class SceneData;
 class Transform;
 
 class GameObject final : public Object {
@@ -23,7 +24,7 @@ class GameObject final : public Object {
 
   Transform* transform() const { return transform_; }
   // The scene this object (its root) belongs to.
-  Scene* scene() const;
+  Scene scene() const;
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const;
@@ -72,6 +73,7 @@ class GameObject final : public Object {
   friend class Engine;
   friend class Transform;
   friend class Scene;
+  friend class SceneData;
   struct Token {};
 
  public:
@@ -86,7 +88,7 @@ class GameObject final : public Object {
   std::vector<std::shared_ptr<Component>> components_;
   std::vector<std::shared_ptr<GameObject>> children_;
   GameObject* parent_ = nullptr;
-  Scene* scene_ = nullptr;  // set on roots only
+  SceneData* scene_ = nullptr;  // set on roots only
   std::string tag_ = "Untagged";
   int layer_ = 0;
   bool activeSelf_ = true;

@@ -1,0 +1,101 @@
+// Touches, the primary pointer, keys and typed text, as the game reads them each frame.
+//
+// A backend (the desktop window, or a test script) feeds one frame's worth of input before the
+// frame runs:
+//   Input::BeginFrame();                      // ends last frame: Ended touches go, flags clear
+//   Input::PressTouch(0, {540, 960});         // or MoveTouch / ReleaseTouch / CancelTouch
+//   Input::SetMouseButton(0, true, {x, y});   // mouse, when the backend has one
+//   Input::SetBackKey(true);                  // Escape / the Android back button
+//   Input::FeedPinch({540, 960}, 12.0f);      // wheel as a two-finger pinch
+//   ...then the frame loop steps.
+// Screen coordinates are pixels with the origin at the bottom-left corner, y up.
+//
+// While a touch is down the first reported touch also drives mouse button 0 (as phones do), so
+// game code may read either. With multi-touch off, only the first finger down is reported; any
+// finger that lands while it is held stays unreported for its whole life. The pinch feed's two
+// fingers are not hardware touches and are always reported.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+  int fingerId = 0;
+  Vector2 position;
+  Vector2 deltaPosition;  // movement since the previous frame
+  TouchPhase phase = TouchPhase::Began;
+  int tapCount = 1;
+};
+
+enum class KeyCode {
+  None,
+  Backspace,
+  Tab,
+  Return,
+  Escape,
+  Space,
+  Delete,
+  UpArrow,
+  DownArrow,
+  RightArrow,
+  LeftArrow,
+  Home,
+  End,
+  KeypadEnter,
+};
+
+class Input {
+ public:
+  // --- what the game reads ---
+  static int touchCount();
+  // The i-th reported touch, in the order the fingers went down. Out of range: a default Touch.
+  static Touch GetTouch(int index);
+  static std::vector<Touch> touches();
+  static bool multiTouchEnabled();
+  static void SetMultiTouchEnabled(bool on);
+  // Touches drive mouse button 0 (on unless switched off).
+  static bool simulateMouseWithTouches();
+  static void SetSimulateMouseWithTouches(bool on);
+
+  static Vector3 mousePosition();
+  // Button 0 is the primary pointer. Down/Up hold for the one frame in which it changed.
+  static bool GetMouseButtonDown(int button);
+  static bool GetMouseButton(int button);
+  static bool GetMouseButtonUp(int button);
+
+  static bool GetKeyDown(KeyCode key);
+  static bool GetKey(KeyCode key);
+  static bool GetKeyUp(KeyCode key);
+  // Text typed this frame (UTF-8); '\b' stands for a backspace, '\n' for Return.
+  static const std::string& inputString();
+
+  // --- what the backend feeds ---
+  static void BeginFrame();
+  static void PressTouch(int fingerId, Vector2 position);
+  static void MoveTouch(int fingerId, Vector2 position);
+  static void ReleaseTouch(int fingerId, Vector2 position);
+  static void ReleaseTouch(int fingerId);
+  static void CancelTouch(int fingerId);
+  static void SetMousePosition(Vector2 position);
+  static void SetMouseButton(int button, bool down, Vector2 position);
+  static void SetMouseButton(int button, bool down);
+  static void SetKey(KeyCode key, bool down);
+  static void SetBackKey(bool down) { SetKey(KeyCode::Escape, down); }
+  static void AddInputString(const std::string& utf8);
+  // Spreads two virtual fingers around centre by distanceDelta pixels (negative pinches in).
+  // The fingers go down on the first feed, report one still move on the next frame (so readers
+  // can take their starting distance), then move by what was fed; they lift after a few frames
+  // without feeds.
+  static void FeedPinch(Vector2 centre, float distanceDelta);
+
+  // Forgets every touch, button, key and setting (tests).
+  static void Reset();
+};
+
+}  // namespace engine

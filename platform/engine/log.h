@@ -1,0 +1,32 @@
+// The platform log: info, warning and error entries with an optional context object. Entries go
+// to one process-wide sink (stderr unless replaced); tests swap in a capturing sink.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class Object;
+
+enum class LogLevel { Info, Warning, Error };
+
+struct LogEntry {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+  std::string context;  // name of the context object, empty when none
+};
+
+class Log {
+ public:
+  using Sink = std::function<void(const LogEntry&)>;
+  static void Info(const std::string& text, const Object* context = nullptr);
+  static void Warning(const std::string& text, const Object* context = nullptr);
+  static void Error(const std::string& text, const Object* context = nullptr);
+  static void Write(LogLevel level, const std::string& text, const Object* context = nullptr);
+  // Replaces the sink (null restores stderr) and returns the previous one. Thread-safe.
+  static Sink SetSink(Sink sink);
+  static void WriteToStderr(const LogEntry& e);
+};
+
+}  // namespace engine
