@@ -45,7 +45,7 @@ bool TriangleBatch::Project(Vector3 world, SDL_FPoint& screen, float& depth) con
 }
 
 void TriangleBatch::Add(const WorldVertex& a, const WorldVertex& b, const WorldVertex& c, engine::Color color,
-                        SDL_Texture* texture, bool cullBackFaces) {
+                        SDL_Texture* texture, bool cullBackFaces, float depthBias) {
   Vector3 view[3] = {ToView(a.position), ToView(b.position), ToView(c.position)};
   Vector2 uv[3] = {a.uv, b.uv, c.uv};
   Vector3 faceNormal = Vector3::Cross(b.position - a.position, c.position - a.position);
@@ -60,7 +60,9 @@ void TriangleBatch::Add(const WorldVertex& a, const WorldVertex& b, const WorldV
     shade = std::min(1.0f, light_.ambient + (1 - light_.ambient) * diffuse * light_.intensity);
   }
   SDL_Color c8{Channel(color.r * shade), Channel(color.g * shade), Channel(color.b * shade), Channel(color.a)};
+  std::size_t before = triangles_.size();
   ClipAndAdd(view, uv, c8, texture);
+  for (std::size_t i = before; i < triangles_.size(); ++i) triangles_[i].depth -= depthBias;
 }
 
 // Triangles that cross the near plane are cut so that no vertex projects from behind the eye.

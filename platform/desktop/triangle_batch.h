@@ -39,7 +39,7 @@ class TriangleBatch {
   void Begin(const ViewCamera& camera, const Light& light);
   // One triangle; texture may be null (flat colour). Lit when its normals are set.
   void Add(const WorldVertex& a, const WorldVertex& b, const WorldVertex& c, engine::Color color,
-           SDL_Texture* texture, bool cullBackFaces);
+           SDL_Texture* texture, bool cullBackFaces, float depthBias = 0);
   // Draws far to near and empties the batch.
   void Flush(SDL_Renderer* renderer);
 
