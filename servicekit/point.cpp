@@ -1,0 +1,45 @@
+#include "servicekit/point.h"
+
+namespace Tarvo {
+
+Point Point::temporary{0, 0};
+
+Point Point::One() {
+  temporary = Point(1, 1);
+  return temporary;
+}
+
+Point Point::Zero() {
+  temporary = Point(0, 0);
+  return temporary;
+}
+
+void Point::Set(int32_t x_, int32_t y_) {
+  x = x_;
+  y = y_;
+}
+
+void Point::Set(Point point) { Set(point.x, point.y); }
+
+// Conversion truncates toward zero, as a cast does.
+void Point::Set(float x_, float y_) { Set(static_cast<int32_t>(x_), static_cast<int32_t>(y_)); }
+
+void Point::Set(engine::Vector2 vector) { Set(vector.x, vector.y); }
+
+std::string Point::ToString() const {
+  return "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+}
+
+bool Point::Equals(const std::any& obj) const {
+  const Point* other = std::any_cast<Point>(&obj);
+  return other != nullptr && *other == *this;
+}
+
+// Unsigned arithmetic gives the wrap-around without overflow being undefined.
+int32_t Point::GetHashCode() const {
+  uint32_t ux = static_cast<uint32_t>(x);
+  uint32_t uy = static_cast<uint32_t>(y);
+  return static_cast<int32_t>((ux + uy) ^ (ux - uy));
+}
+
+}  // namespace Tarvo
