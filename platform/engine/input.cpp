@@ -1,0 +1,253 @@
+#include "platform/engine/input.h"
+
+#include <algorithm>
+#include <array>
+
+namespace engine {
+namespace {
+
+constexpr int kButtons = 3;
+constexpr int kKeys = static_cast<int>(KeyCode::KeypadEnter) + 1;
+constexpr int kPinchFirstId = 1000;
+constexpr float kPinchStartDistance = 200.0f;
+constexpr float kPinchMinDistance = 10.0f;
+constexpr int kPinchIdleFrames = 8;
+
+struct Finger {
+  Touch touch;
+  bool reported = true;
+  bool pinch = false;
+};
+
+struct Flags {
+  bool held = false, down = false, up = false;
+  void Set(bool on) {
+    if (on && !held) down = true;
+    if (!on && held) up = true;
+    held = on;
+  }
+  void NewFrame() { down = up = false; }
+};
+
+struct Pinch {
+  bool active = false;
+  int stage = 0;  // 0: went down this frame, 1: settled, moving on feeds
+  Vector2 centre;
+  float distance = kPinchStartDistance;
+  float pending = 0;
+  int idleFrames = 0;
+};
+
+struct State {
+  std::vector<Finger> fingers;
+  bool multiTouch = true;
+  bool simulateMouse = true;
+  int mouseFinger = -1;  // the finger that drives button 0, or -1
+  Vector2 mousePos;
+  std::array<Flags, kButtons> buttons;
+  std::array<Flags, kKeys> keys;
+  std::string typed;
+  Pinch pinch;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+bool Live(const Finger& f) {
+  return f.touch.phase != TouchPhase::Ended && f.touch.phase != TouchPhase::Canceled;
+}
+
+Finger* FindFinger(int id) {
+  for (auto& f : S().fingers)
+    if (f.touch.fingerId == id) return &f;
+  return nullptr;
+}
+
+bool AnyReportedHardwareTouch() {
+  for (auto& f : S().fingers)
+    if (f.reported && !f.pinch && Live(f)) return true;
+  return false;
+}
+
+void MoveTo(Finger& f, Vector2 pos) {
+  f.touch.deltaPosition += pos - f.touch.position;
+  f.touch.position = pos;
+  if (f.touch.phase != TouchPhase::Began) f.touch.phase = TouchPhase::Moved;
+}
+
+void PlacePinchFingers(bool move) {
+  auto& p = S().pinch;
+  Vector2 half{p.distance / 2, 0};
+  for (int i = 0; i < 2; ++i) {
+    Finger* f = FindFinger(kPinchFirstId + i);
+    if (!f) continue;
+    Vector2 pos = i == 0 ? p.centre - half : p.centre + half;
+    if (move) {
+      MoveTo(*f, pos);
+      f->touch.phase = TouchPhase::Moved;
+    }
+  }
+}
+
+void ApplyPinch(float delta) {
+  auto& p = S().pinch;
+  p.distance = std::max(kPinchMinDistance, p.distance + delta);
+  p.idleFrames = 0;
+  PlacePinchFingers(true);
+}
+
+void AdvancePinch() {
+  auto& p = S().pinch;
+  if (!p.active) return;
+  if (p.stage == 0) {
+    p.stage = 1;
+    PlacePinchFingers(true);  // a still move: readers take the starting distance
+  } else if (p.pending != 0) {
+    float d = p.pending;
+    p.pending = 0;
+    ApplyPinch(d);
+  } else if (++p.idleFrames >= kPinchIdleFrames) {
+    for (int i = 0; i < 2; ++i)
+      if (Finger* f = FindFinger(kPinchFirstId + i)) f->touch.phase = TouchPhase::Ended;
+    p = Pinch{};
+  }
+}
+
+void EndFinger(int id, TouchPhase phase) {
+  Finger* f = FindFinger(id);
+  if (!f || !Live(*f)) return;
+  f->touch.phase = phase;
+  if (S().mouseFinger == id) {
+    S().mouseFinger = -1;
+    S().buttons[0].Set(false);
+  }
+}
+
+}  // namespace
+
+int Input::touchCount() {
+  int n = 0;
+  for (auto& f : S().fingers) n += f.reported ? 1 : 0;
+  return n;
+}
+
+Touch Input::GetTouch(int index) {
+  for (auto& f : S().fingers)
+    if (f.reported && index-- == 0) return f.touch;
+  return Touch{};
+}
+
+std::vector<Touch> Input::touches() {
+  std::vector<Touch> out;
+  for (auto& f : S().fingers)
+    if (f.reported) out.push_back(f.touch);
+  return out;
+}
+
+bool Input::multiTouchEnabled() { return S().multiTouch; }
+void Input::SetMultiTouchEnabled(bool on) { S().multiTouch = on; }
+bool Input::simulateMouseWithTouches() { return S().simulateMouse; }
+void Input::SetSimulateMouseWithTouches(bool on) { S().simulateMouse = on; }
+
+Vector3 Input::mousePosition() { return Vector3(S().mousePos); }
+
+bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && S().buttons[b].down; }
+bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && S().buttons[b].held; }
+bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && S().buttons[b].up; }
+
+bool Input::GetKeyDown(KeyCode k) { return S().keys[static_cast<int>(k)].down; }
+bool Input::GetKey(KeyCode k) { return S().keys[static_cast<int>(k)].held; }
+bool Input::GetKeyUp(KeyCode k) { return S().keys[static_cast<int>(k)].up; }
+const std::string& Input::inputString() { return S().typed; }
+
+void Input::BeginFrame() {
+  auto& s = S();
+  std::erase_if(s.fingers, [](const Finger& f) { return !Live(f); });
+  for (auto& f : s.fingers) {
+    f.touch.phase = TouchPhase::Stationary;
+    f.touch.deltaPosition = Vector2::zero();
+  }
+  for (auto& b : s.buttons) b.NewFrame();
+  for (auto& k : s.keys) k.NewFrame();
+  s.typed.clear();
+  AdvancePinch();
+}
+
+void Input::PressTouch(int id, Vector2 pos) {
+  auto& s = S();
+  if (Finger* f = FindFinger(id)) {
+    if (Live(*f)) return MoveTouch(id, pos);
+    std::erase_if(s.fingers, [id](const Finger& g) { return g.touch.fingerId == id; });
+  }
+  Finger f;
+  f.touch.fingerId = id;
+  f.touch.position = pos;
+  f.touch.phase = TouchPhase::Began;
+  f.reported = s.multiTouch || !AnyReportedHardwareTouch();
+  if (f.reported && s.simulateMouse && s.mouseFinger < 0) {
+    s.mouseFinger = id;
+    s.mousePos = pos;
+    s.buttons[0].Set(true);
+  }
+  s.fingers.push_back(f);
+}
+
+void Input::MoveTouch(int id, Vector2 pos) {
+  Finger* f = FindFinger(id);
+  if (!f || !Live(*f)) return;
+  MoveTo(*f, pos);
+  if (S().mouseFinger == id) S().mousePos = pos;
+}
+
+void Input::ReleaseTouch(int id, Vector2 pos) {
+  MoveTouch(id, pos);
+  ReleaseTouch(id);
+}
+
+void Input::ReleaseTouch(int id) { EndFinger(id, TouchPhase::Ended); }
+void Input::CancelTouch(int id) { EndFinger(id, TouchPhase::Canceled); }
+
+void Input::SetMousePosition(Vector2 pos) { S().mousePos = pos; }
+
+void Input::SetMouseButton(int b, bool down, Vector2 pos) {
+  S().mousePos = pos;
+  SetMouseButton(b, down);
+}
+
+void Input::SetMouseButton(int b, bool down) {
+  if (b >= 0 && b < kButtons) S().buttons[b].Set(down);
+}
+
+void Input::SetKey(KeyCode k, bool down) { S().keys[static_cast<int>(k)].Set(down); }
+
+void Input::AddInputString(const std::string& utf8) { S().typed += utf8; }
+
+void Input::FeedPinch(Vector2 centre, float distanceDelta) {
+  auto& p = S().pinch;
+  if (p.active) {
+    if (p.stage == 0)
+      p.pending += distanceDelta;
+    else
+      ApplyPinch(distanceDelta);
+    return;
+  }
+  p = Pinch{};
+  p.active = true;
+  p.centre = centre;
+  p.pending = distanceDelta;
+  for (int i = 0; i < 2; ++i) {
+    std::erase_if(S().fingers, [i](const Finger& g) { return g.touch.fingerId == kPinchFirstId + i; });
+    Finger f;
+    f.pinch = true;
+    f.touch.fingerId = kPinchFirstId + i;
+    f.touch.position = centre + Vector2{(i == 0 ? -0.5f : 0.5f) * p.distance, 0};
+    f.touch.phase = TouchPhase::Began;
+    S().fingers.push_back(f);
+  }
+}
+
+void Input::Reset() { S() = State{}; }
+
+}  // namespace engine
