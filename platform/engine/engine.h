@@ -212,6 +212,7 @@ class Engine {
   void SweepRoutines();
   void ProcessDelayedDestroys();
   void FreeDestroyed();
+  static void CollectTree(GameObject* go, std::vector<GameObject*>& out);
   void TearDown(GameObject* go);
   void Release(GameObject* go);
   void ProcessLoads();

@@ -82,7 +82,14 @@ class GameObject final : public Object {
 
  private:
   void AttachComponent(std::shared_ptr<Component> c);
-  void ReplaceTransform(std::shared_ptr<Transform> t);
+  // keepValues: the new transform takes the old one's position, rotation and scale.
+  void ReplaceTransform(std::shared_ptr<Transform> t, bool keepValues = true);
+  // Moves this object under newParent (or to its scene's roots); no activation changes.
+  void Reparent(GameObject* newParent);
+  void PropagateActivation(bool nowActive);
+  // The list that holds this object: its parent's children or its scene's roots.
+  std::vector<std::shared_ptr<GameObject>>& SiblingList();
+  SceneData* RootScene() const;
 
   Transform* transform_ = nullptr;
   std::vector<std::shared_ptr<Component>> components_;
