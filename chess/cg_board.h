@@ -1,0 +1,128 @@
+// The computer opponents' model of one game: 64 signed-byte squares (a8 = 0 ... h1 = 63; 0 empty,
+// 1 pawn, 2 rook, 3 knight, 4 bishop, 5 queen, 6 king for white, negated for black), the moves
+// played, castling bookkeeping and the side to move. Legality lives in the generator
+// (cg_board_legal.cpp); move() and revert() only update the position.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "chess/cg_move_set.h"
+#include "chess/cg_simple_move.h"
+
+// A move of one piece as the generator sees it before it becomes a move object.
+struct cgUnblockedMove {
+  enum Kind : std::uint8_t { Simple, Castling, EnPassant };
+  std::uint8_t from = 0;
+  std::uint8_t to = 0;
+  std::int8_t positionalVal = 0;
+  Kind kind = Simple;
+  std::uint8_t attackingSquare = 0;  // en passant only
+};
+
+using cgByteList = std::vector<std::uint8_t, cgPoolAllocator<std::uint8_t>>;
+
+class cgBoard {
+ public:
+  using Squares = std::array<std::int8_t, 64>;
+
+  // The standard start position.
+  cgBoard();
+  explicit cgBoard(const Squares& positions);
+  // `positions` points at 64 squares, or is null for the start position.
+  explicit cgBoard(const std::int8_t* positions);
+
+  Squares squares{};
+  cgMoveList moves;
+  int moveCount = 0;
+  int revertCount = 0;
+  bool whiteHasCastled = false;
+  bool blackHasCastled = false;
+  std::uint8_t _enPassantSquare = 0;
+  std::uint8_t _enPassantCapturesOn = cgNoMoveSquare;
+  bool _whiteTurnToMove = true;
+  std::uint8_t _whiteARookMoves = 0;
+  std::uint8_t _whiteHRookMoves = 0;
+  std::uint8_t _blackARookMoves = 0;
+  std::uint8_t _blackHRookMoves = 0;
+  std::uint8_t _whiteKingMoves = 0;
+  std::uint8_t _blackKingMoves = 0;
+  // Captures of a rook on its own corner; once the corner rook is gone that castling is gone,
+  // whatever rook arrives there later.
+  std::uint8_t _whiteARookCaptures = 0;
+  std::uint8_t _whiteHRookCaptures = 0;
+  std::uint8_t _blackARookCaptures = 0;
+  std::uint8_t _blackHRookCaptures = 0;
+
+  // Move patterns of every piece on every square, shared by all boards (keys: 100 + p white pawn,
+  // -p - 100 black pawn, 200 + p rook, 300 + p knight, 400 + p bishop, 500 + p queen, 600 + p king).
+  static std::unique_ptr<std::map<int, cgMoveSet>> allHypotheticalMoves;
+  static const Squares defaultStartPosition;
+
+  // Handicap length: the side to move changes only once the history holds this many moves, and
+  // no captures exist before that.
+  int handiTurn = 0;
+
+  // Scratch of removeIllegalMoves: the moves of one piece.
+  std::array<cgUnblockedMove, 300> unblockedMoves{};
+  int unblockedMovesSize = 0;
+
+  // --- moves (cg_board.cpp) ---
+  // Plays `move`; `pieceType` is what a promoting pawn becomes (a piece kind 0..5, pawn to king);
+  // none means a queen.
+  void move(const cgMoveRef& move, std::optional<int> pieceType = std::nullopt);
+  // Takes back the last move of the history; nothing when it is empty.
+  void revert();
+  bool whiteTurnToMove() const { return _whiteTurnToMove; }
+  bool longCastlingRights(bool white) const;
+  bool shortCastlingRights(bool white) const;
+  // One dump of the board to the platform log.
+  void debugReadBoard() const;
+
+  // --- legal moves (cg_board_legal.cpp) ---
+  static void _generateAllPossibleMoves();
+  static const cgMoveSet* _findMoveSetFor(int piece, int indexPosition);
+  void removeIllegalMoves(const cgMoveSet& moveSet, bool isEnemy);
+  // The moves of one side, by weight; never empty (the no-move marker when nothing is left).
+  cgMoveList findLegalMoves(bool asWhite);
+  // findLegalMoves without the moves that verifyLegality refuses; may be empty.
+  cgMoveList findStrictLegalMoves(bool asWhite);
+  bool verifyLegality(const cgMoveRef& testMove);
+  bool isChecked(bool asWhite);
+  cgByteList _getBlockAttackSquares(const cgSimpleMove& forMove) const;
+  cgByteList _getRayIn(const cgMoveSet& mset, int to) const;
+  cgByteList _getFullRayFor(const cgMoveSet& set, int includesIndex) const;
+
+  // --- evaluation (cg_board_evaluate.cpp) ---
+  // White's point of view: material, square bonus and castling terms.
+  int Evaluate() const;
+
+ private:
+  static constexpr int kListCapacity = 512;
+  struct MoveBuffer {
+    std::array<cgUnblockedMove, kListCapacity> items;
+    int size = 0;
+    void push(const cgUnblockedMove& m) {
+      if (size < kListCapacity) items[static_cast<std::size_t>(size++)] = m;
+    }
+  };
+
+  void Init(const std::int8_t* positions);
+  void _collectMoves(const cgMoveSet& set, bool isEnemy, cgUnblockedMove* out, int& size, int capacity) const;
+  void _findEnPassant(bool asWhite);
+  void _applyPin(const cgUnblockedMove& e);
+  void _keepBlocks(std::uint64_t blockMask);
+  void _dropNonKingMoves();
+  bool _isKingMove(const cgUnblockedMove& m) const;
+  cgMoveList _materialize() const;
+  bool _attackedBy(int square, bool byWhite) const;
+  int _findKing(bool white) const;
+  static const cgMoveSet* _pattern(int piece, int square);
+
+  MoveBuffer own_;
+  MoveBuffer enemy_;
+};
