@@ -1,0 +1,86 @@
+// The process-wide MessagePack set-up. Formatters are bound to their records at compile time
+// (see records/wire.h), so what is left to set up at start is the default options: the limits
+// every decode without explicit options runs under, so a hostile body cannot nest or allocate
+// without bound.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include <msgpack.hpp>
+
+struct MessagePackSerializerOptions {
+  std::size_t maxDepth = 500;
+  std::size_t maxArrayLength = 1 << 20;
+  std::size_t maxMapLength = 1 << 20;
+  std::size_t maxStringLength = 16 << 20;
+  std::size_t maxBinaryLength = 16 << 20;
+
+  static MessagePackSerializerOptions Standard() { return {}; }
+  msgpack::unpack_limit limit() const {
+    return msgpack::unpack_limit(maxArrayLength, maxMapLength, maxStringLength, maxBinaryLength,
+                                 maxBinaryLength, maxDepth);
+  }
+};
+
+// A body that is not one MessagePack value, or not of the asked record's shape.
+class MessagePackSerializationError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class MessagePackSerializer {
+ public:
+  static const MessagePackSerializerOptions& DefaultOptions();
+  static void SetDefaultOptions(MessagePackSerializerOptions options);
+
+  template <class T>
+  static std::string Serialize(const T& value) {
+    msgpack::sbuffer buffer;
+    msgpack::pack(buffer, value);
+    return std::string(buffer.data(), buffer.size());
+  }
+
+  // The first value of bytes as T. Bytes after it are ignored.
+  template <class T>
+  static T Deserialize(std::string_view bytes) {
+    msgpack::object_handle handle = Unpack(bytes);
+    return Convert<T>(handle.get());
+  }
+
+  // The first value of bytes as a record, or nullopt when it is the nil value.
+  template <class T>
+  static std::optional<T> DeserializeOptional(std::string_view bytes) {
+    msgpack::object_handle handle = Unpack(bytes);
+    if (handle.get().is_nil()) return std::nullopt;
+    return Convert<T>(handle.get());
+  }
+
+  // The first value of bytes as JSON-like text; mask, when set, rewrites every text value.
+  static std::string ConvertToJson(std::string_view bytes,
+                                   std::string (*mask)(const std::string&) = nullptr);
+
+ private:
+  static msgpack::object_handle Unpack(std::string_view bytes);
+  template <class T>
+  static T Convert(const msgpack::object& o) {
+    try {
+      T value{};
+      o.convert(value);
+      return value;
+    } catch (const msgpack::type_error&) {
+      throw MessagePackSerializationError("The value does not have the shape of the expected record");
+    }
+  }
+};
+
+// Engine load hook: installs the standard options before the first scene loads.
+class MessagePackInitialize {
+ public:
+  static void LoadHook();
+  // Registers LoadHook with the engine's before-first-scene phase.
+  static void Register();
+};

@@ -1,0 +1,132 @@
+#include "servicekit/url.h"
+
+#include <cctype>
+#include <sstream>
+
+#include "platform/engine/log.h"
+#include "platform/engine/resources.h"
+
+namespace Tarvo {
+namespace {
+
+std::shared_ptr<Url>& Loaded() {
+  static std::shared_ptr<Url> url;
+  return url;
+}
+
+std::string Trim(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
+  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
+  return s.substr(b, e - b);
+}
+
+bool ParseBool(const std::string& v) { return v == "true" || v == "1"; }
+
+bool ValidHost(const std::string& host) {
+  if (host.empty()) return false;
+  for (unsigned char c : host)
+    if (!std::isalnum(c) && c != '.' && c != '-' && c != ':' && c != '[' && c != ']') return false;
+  return true;
+}
+
+void Apply(Url& url, const std::string& key, const std::string& value) {
+  if (key == "mvc.testMode") url._mvc._testMode = ParseBool(value);
+  else if (key == "mvc.android") url._mvc._android = value;
+  else if (key == "mvc.ios") url._mvc._ios = value;
+  else if (key == "mvc.test") url._mvc._test = value;
+  else if (key == "hub.testMode") url._hub._testMode = ParseBool(value);
+  else if (key == "hub.url") url._hub._url = value;
+  else if (key == "hub.test") url._hub._test = value;
+  else if (key == "hub.suffix") url._hub._suffix = value;
+}
+
+std::shared_ptr<Url> LoadAsset() {
+  auto text = engine::Resources::ReadText(Url::kResourcePath);
+  if (!text) return std::make_shared<Url>();
+  return Url::Parse(*text);
+}
+
+}  // namespace
+
+std::optional<std::string> NormalizeBaseAddress(const std::string& text) {
+  std::string s = Trim(text);
+  size_t schemeEnd = s.find("://");
+  if (schemeEnd == std::string::npos) return std::nullopt;
+  std::string scheme = s.substr(0, schemeEnd);
+  if (scheme != "http" && scheme != "https") return std::nullopt;
+  while (!s.empty() && s.back() == '/') s.pop_back();
+  std::string host = s.substr(schemeEnd + 3);
+  if (!ValidHost(host)) return std::nullopt;
+  return s;
+}
+
+std::string Url::HubURL::Domain(int32_t server) const {
+  if (_testMode) return _test;
+  return _url + std::to_string(server) + "." + _suffix;
+}
+
+std::shared_ptr<Url> Url::Parse(const std::string& text) {
+  auto url = std::make_shared<Url>();
+  std::istringstream in(text);
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    line = Trim(line);
+    if (line.empty() || line[0] == '#') continue;
+    size_t eq = line.find('=');
+    if (eq == std::string::npos) {
+      engine::Log::Error("Url: line " + std::to_string(number) + " has no \"=\"; skipped");
+      continue;
+    }
+    Apply(*url, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
+  }
+  return url;
+}
+
+std::shared_ptr<Url> Url::Instance() {
+  auto& url = Loaded();
+  if (!url) {
+    if (!engine::Resources::Has(kResourcePath)) engine::Resources::Register<Url>(kResourcePath, LoadAsset);
+    url = engine::Resources::Load<Url>(kResourcePath);
+    if (!url) url = LoadAsset();
+  }
+  return url;
+}
+
+void Url::SetInstance(std::shared_ptr<Url> url) { Loaded() = std::move(url); }
+
+bool Url::UseBackend(const std::string& base) {
+  auto normal = NormalizeBaseAddress(base);
+  if (!normal) return false;
+  auto url = Instance();
+  url->_mvc._android = *normal;
+  url->_mvc._test = *normal;
+  return true;
+}
+
+bool Url::UseHub(const std::string& host) {
+  std::string h = Trim(host);
+  if (!ValidHost(h)) return false;
+  auto url = Instance();
+  url->_hub._testMode = true;
+  url->_hub._test = h;
+  return true;
+}
+
+std::string Url::_mvcUrl() { return Instance()->_mvc.Domain() + "/Android"; }
+
+std::string Url::Service(const char* service, const std::string& add) {
+  return _mvcUrl() + "/" + service + "/" + add;
+}
+
+std::string Url::Ad(const std::string& add) { return Service("Ad", add); }
+std::string Url::General(const std::string& add) { return Service("General", add); }
+std::string Url::Incentive(const std::string& add) { return Service("Incentive", add); }
+std::string Url::InstallReferrer(const std::string& add) { return Service("InstallReferrer", add); }
+std::string Url::User(const std::string& add) { return Service("User", add); }
+std::string Url::FeedBack(const std::string& add) { return Service("FeedBack", add); }
+std::string Url::History(const std::string& add) { return Service("History", add); }
+std::string Url::Online(const std::string& add) { return Service("Online", add); }
+std::string Url::Hub(int32_t server) { return Instance()->_hub.Domain(server); }
+
+}  // namespace Tarvo
