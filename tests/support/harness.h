@@ -1,0 +1,68 @@
+// Headless harness: an engine on a fake clock, stepped with a fixed frame time.
+//
+//   test_support::Harness h;              // 60 frames a second
+//   engine::SceneManager::RegisterScene("Game", 3, BuildGame);
+//   h.Boot("Game");
+//   h.Step(10);
+//   auto* pm = h.FindComponent<PieceManager>("PieceManager");
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/engine/clock.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+
+namespace test_support {
+
+class Harness {
+ public:
+  explicit Harness(float frameTime = 1.0f / 60.0f);
+  ~Harness();
+
+  engine::Engine& engine() { return *engine_; }
+  engine::FakeClock& clock() { return *clock_; }
+  float frameTime() const { return frameTime_; }
+  void SetFrameTime(float s) { frameTime_ = s; }
+
+  // Runs the load hooks and builds the scene at once.
+  void Boot(const std::string& scene);
+  // Asks for a scene load and steps until it is the active scene (at most maxFrames).
+  bool LoadScene(const std::string& scene, int maxFrames = 10);
+  std::string ActiveSceneName() const;
+
+  // Each frame moves the fake clock by the frame time, then steps the engine.
+  void Step(int frames = 1);
+  // Steps whole frames until at least seconds of frame time have passed.
+  void StepSeconds(float seconds);
+  // Steps until pred holds (checked before each frame); false when maxFrames ran out.
+  bool StepUntil(const std::function<bool()>& pred, int maxFrames = 600);
+  // For work on worker threads: steps frames, letting real time pass between them, until pred
+  // holds or the real-time limit is reached.
+  bool StepUntilWithWorkers(const std::function<bool()>& pred, double limitSeconds = 10);
+  // Moves real time without a frame (for real-time waits and clock reads).
+  void AdvanceClock(double seconds) { clock_->Advance(seconds); }
+
+  // The first active object with this name or path, null when none.
+  engine::GameObject* Find(const std::string& nameOrPath) const;
+  template <class T>
+  T* FindComponent(const std::string& objectName) const {
+    engine::GameObject* g = Find(objectName);
+    return g ? g->GetComponent<T>() : nullptr;
+  }
+  // The first live component of type T anywhere (inactive objects too).
+  template <class T>
+  T* FindAny() const {
+    auto all = engine_->FindAll<T>();
+    return all.empty() ? nullptr : all.front();
+  }
+
+ private:
+  std::shared_ptr<engine::FakeClock> clock_;
+  std::unique_ptr<engine::Engine> engine_;
+  float frameTime_;
+};
+
+}  // namespace test_support
