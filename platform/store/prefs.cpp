@@ -1,0 +1,185 @@
+#include "platform/store/prefs.h"
+
+#include <cstdlib>
+#include <memory>
+#include <mutex>
+
+#include "platform/engine/engine.h"
+#include "platform/engine/log.h"
+#include "platform/store/prefs_codec.h"
+#include "platform/store/prefs_file.h"
+#include "platform/store/prefs_value.h"
+
+namespace store {
+namespace fs = std::filesystem;
+namespace {
+
+struct State {
+  std::mutex mutex;
+  PrefEntries entries;
+  fs::path path;
+  bool dirty = false;
+  // False when a file exists that could be neither read nor moved aside: saving would destroy it.
+  bool writable = true;
+};
+
+State& S() {
+  static State s;
+  return s;
+}
+
+template <class T>
+T Get(const std::string& key, T fallback) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  auto it = s.entries.find(key);
+  if (it == s.entries.end()) return fallback;
+  if (const T* v = std::get_if<T>(&it->second)) return *v;
+  return fallback;
+}
+
+bool SaveLocked(State& s) {
+  if (s.path.empty() || !s.dirty) return true;
+  if (!s.writable) {
+    engine::Log::Error("Prefs: not saving over " + s.path.string() + ", which could not be read");
+    return false;
+  }
+  std::string error;
+  if (!WriteFileAtomically(s.path, EncodePrefs(s.entries), &error)) {
+    engine::Log::Error("Prefs: save failed: " + error);
+    return false;
+  }
+  s.dirty = false;
+  return true;
+}
+
+// Saves on pause and quit of whichever engine is running. The token dies with the engine's
+// listener, which tells a new engine (even one at the same address) from the old one.
+struct HookToken {};
+std::weak_ptr<HookToken> g_hookToken;
+engine::Engine* g_hookEngine = nullptr;
+
+void EnsureHooks() {
+  engine::Engine* eng = engine::Engine::CurrentOrNull();
+  if (!eng || !eng->IsMainThread()) return;
+  if (!g_hookToken.expired() && g_hookEngine == eng) return;
+  auto token = std::make_shared<HookToken>();
+  eng->AddListener(
+      [token](bool paused) {
+        if (paused) Prefs::Save();
+      },
+      [token] { Prefs::Save(); });
+  g_hookToken = token;
+  g_hookEngine = eng;
+}
+
+template <class T>
+void Set(const std::string& key, T value) {
+  EnsureHooks();
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.entries[key] = std::move(value);
+  s.dirty = true;
+}
+
+void LoadLocked(State& s, const fs::path& path) {
+  s.entries.clear();
+  s.dirty = false;
+  s.writable = true;
+  FileRead file = ReadWholeFile(path);
+  if (file.status == ReadStatus::Missing) return;
+  std::string why;
+  if (file.status == ReadStatus::Ok) {
+    if (auto entries = DecodePrefs(file.bytes, &why)) {
+      s.entries = std::move(*entries);
+      return;
+    }
+  } else {
+    why = "unreadable: " + file.error;
+  }
+  std::string moveError;
+  if (auto aside = SetAside(path, &moveError)) {
+    engine::Log::Error("Prefs: store file " + path.string() + " is damaged (" + why + "); kept as " +
+                       aside->string() + ", starting with an empty store");
+    return;
+  }
+  s.writable = false;
+  engine::Log::Error("Prefs: store file " + path.string() + " is damaged (" + why + ") and " + moveError +
+                     "; starting with an empty store that will not be saved");
+}
+
+}  // namespace
+
+void Prefs::SetInt(const std::string& key, int value) { Set(key, value); }
+int Prefs::GetInt(const std::string& key, int defaultValue) { return Get(key, defaultValue); }
+void Prefs::SetFloat(const std::string& key, float value) { Set(key, value); }
+float Prefs::GetFloat(const std::string& key, float defaultValue) { return Get(key, defaultValue); }
+void Prefs::SetString(const std::string& key, const std::string& value) { Set(key, value); }
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+  return Get(key, defaultValue);
+}
+
+bool Prefs::HasKey(const std::string& key) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.entries.count(key) != 0;
+}
+
+void Prefs::DeleteKey(const std::string& key) {
+  EnsureHooks();
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (s.entries.erase(key) != 0) s.dirty = true;
+}
+
+void Prefs::DeleteAll() {
+  EnsureHooks();
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.entries.clear();
+  s.dirty = true;
+}
+
+bool Prefs::Save() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return SaveLocked(s);
+}
+
+void Prefs::Open(const fs::path& path) {
+  EnsureHooks();
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.path = path;
+  LoadLocked(s, path);
+}
+
+void Prefs::Close() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.entries.clear();
+  s.path.clear();
+  s.dirty = false;
+  s.writable = true;
+}
+
+fs::path Prefs::path() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  return s.path;
+}
+
+fs::path Prefs::DefaultPath() {
+  fs::path base;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  if (xdg && *xdg && fs::path(xdg).is_absolute()) {
+    base = xdg;
+  } else if (const char* home = std::getenv("HOME"); home && *home) {
+    base = fs::path(home) / ".local" / "share";
+  } else {
+    base = fs::current_path();
+  }
+  return base / "chess-game" / "prefs.dat";
+}
+
+}  // namespace store

@@ -1,0 +1,32 @@
+// The store's file on disk: read it whole, replace it atomically, move a bad one aside.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace store {
+
+enum class ReadStatus { Ok, Missing, Unreadable };
+
+struct FileRead {
+  ReadStatus status = ReadStatus::Missing;
+  std::string bytes;
+  std::string error;  // why it could not be read
+};
+
+FileRead ReadWholeFile(const std::filesystem::path& path);
+
+// The temp file beside path that a save writes first.
+std::filesystem::path TempPathFor(const std::filesystem::path& path);
+
+// Writes bytes to the temp file, flushes it to disk and renames it over path, so path always holds
+// either the old or the new contents. Creates the folder when missing. False (with error) on any
+// failure; path is then untouched and the temp file removed.
+bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error);
+
+// Renames path to "<path>.corrupt-<local time>" (a numbered variant when that exists, so nothing is
+// ever overwritten). The new name, or nullopt (with error) when the rename failed.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path, std::string* error);
+
+}  // namespace store
