@@ -29,9 +29,18 @@ uint32_t Crc(std::string_view bytes) {
 }
 
 struct PackValue {
+  msgpack::sbuffer& out;
   msgpack::packer<msgpack::sbuffer>& pk;
   void operator()(int v) const { pk.pack_int32(v); }
-  void operator()(float v) const { pk.pack_float(v); }
+  // msgpack-cxx packs a whole-numbered float as an int, which would come back as the wrong type;
+  // the float32 form is written by hand.
+  void operator()(float v) const {
+    uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    const char raw[5] = {static_cast<char>(0xca), static_cast<char>(bits >> 24), static_cast<char>(bits >> 16),
+                         static_cast<char>(bits >> 8), static_cast<char>(bits)};
+    out.write(raw, sizeof raw);
+  }
   void operator()(const std::string& v) const { pk.pack(v); }
 };
 
@@ -66,7 +75,7 @@ std::string EncodePrefs(const PrefEntries& entries) {
   pk.pack_map(static_cast<uint32_t>(entries.size()));
   for (const auto& [key, value] : entries) {
     pk.pack(key);
-    std::visit(PackValue{pk}, value);
+    std::visit(PackValue{payload, pk}, value);
   }
   std::string_view body(payload.data(), payload.size());
   std::string out(kMagic, sizeof(kMagic));
