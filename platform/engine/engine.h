@@ -78,6 +78,17 @@ class Engine {
   int AddSystem(FrameStage stage, std::function<void()> fn);
   void RemoveSystem(int id);
 
+  // One shared service object per type (the audio backend, platform layers' state).
+  template <class T>
+  std::shared_ptr<T> Service() const {
+    auto it = services_.find(typeid(T));
+    return it == services_.end() ? nullptr : std::static_pointer_cast<T>(it->second);
+  }
+  template <class T>
+  void SetService(std::shared_ptr<T> s) {
+    services_[typeid(T)] = std::move(s);
+  }
+
   // Every live component of type T, in creation order (inactive ones too).
   template <class T>
   std::vector<T*> FindAll() const {
@@ -257,6 +268,7 @@ class Engine {
   std::vector<System> systems_;
   int nextId_ = 1;
 
+  std::map<std::type_index, std::shared_ptr<void>> services_;
   std::map<std::string, ResourceDef> resources_;
   std::string assetRoot_;
 };
