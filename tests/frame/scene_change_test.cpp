@@ -127,3 +127,61 @@ TEST_F(SceneChangeTest, BackgroundChangeActivatesOnlyAfterTheScreenIsCovered) {
 }
 
 }  // namespace
+
+#include "frame/scene_change.h"
+#include "platform/engine/resources.h"
+
+namespace {
+
+class FadeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::SceneManager::RegisterScene("Title", 0, [] {});
+    engine::SceneManager::RegisterScene("Game", 1, [] {});
+    h.Boot("Title");
+  }
+  SceneChangeEffect::FadeInOut* Fade() const { return h.FindAny<SceneChangeEffect::FadeInOut>(); }
+  test_support::Harness h;
+};
+
+TEST_F(FadeTest, TheOverlayCoversTheLoadAndGoesAway) {
+  SceneChange::FadeInOut("Game");
+  auto* fade = Fade();
+  ASSERT_NE(fade, nullptr);
+  fade->speed = 0.25f;
+  std::vector<float> alphas;
+  std::vector<std::string> scenes;
+  for (int i = 0; i < 10; ++i) {
+    h.Step(1);
+    if (engine::IsAlive(fade)) alphas.push_back(fade->image->color().a);
+    scenes.push_back(h.ActiveSceneName());
+  }
+  std::vector<float> expected = {0.25f, 0.5f, 0.75f, 1, 1, 0.75f, 0.5f, 0.25f, 0};
+  EXPECT_EQ(alphas, expected);
+  EXPECT_EQ(scenes[2], "Title");
+  EXPECT_EQ(scenes[3], "Game");  // loaded in the frame of the fourth fade-out step
+  EXPECT_FALSE(SceneLoader::IsActive());
+  h.Step(1);
+  EXPECT_EQ(Fade(), nullptr);  // the overlay removes itself at the end
+}
+
+TEST_F(FadeTest, TwoChangesInOneFrameRunOnlyTheFirst) {
+  SceneChange::FadeInOut("Game");
+  SceneChange::FadeInOut("Title");
+  EXPECT_TRUE(h.StepUntil([] { return !SceneLoader::IsActive(); }, 200));
+  EXPECT_EQ(h.ActiveSceneName(), "Game");
+  // The dropped request's overlay stayed inactive in the old scene and went with it.
+  h.Step(1);
+  EXPECT_EQ(Fade(), nullptr);
+}
+
+TEST_F(FadeTest, FadeInAsyncIsTheFirstSceneFade) {
+  SceneChange::FadeInAsync("Game");
+  auto* fade = Fade();
+  ASSERT_NE(fade, nullptr);
+  EXPECT_EQ(fade->image->color().a, 1);  // starts covered
+  EXPECT_TRUE(h.StepUntil([] { return !SceneLoader::IsActive(); }, 200));
+  EXPECT_EQ(h.ActiveSceneName(), "Game");
+}
+
+}  // namespace

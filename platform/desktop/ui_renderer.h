@@ -1,0 +1,43 @@
+// Draws the UI canvases over the world: every graphic of the engine's draw list, in order, as
+// coloured quads, sprites, chess glyphs and texts, clipped by their masks.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/text_renderer.h"
+#include "platform/engine/ui_draw_list.h"
+#include "platform/engine/ui_graphic.h"
+
+namespace desktop {
+
+class UiRenderer {
+ public:
+  UiRenderer(SDL_Renderer* renderer, TextRenderer& text);
+  ~UiRenderer();
+  UiRenderer(const UiRenderer&) = delete;
+  UiRenderer& operator=(const UiRenderer&) = delete;
+
+  void Draw(int screenWidth, int screenHeight);
+
+ private:
+  void DrawImage(engine::Image& image, float alphaScale);
+  void DrawPlain(engine::Graphic& graphic);
+  void DrawText(engine::Text& text, float alphaScale);
+  void DrawQuad(const engine::Vector2 corners[4], SDL_Color color, SDL_Texture* texture, const SDL_FPoint uv[4]);
+  SDL_FPoint ToSdl(engine::Vector2 p) const;
+  SDL_Texture* ImageTexture(const std::string& path);
+
+  SDL_Renderer* renderer_;
+  TextRenderer& text_;
+  int height_ = 0;
+  std::map<std::string, SDL_Texture*> images_;
+};
+
+// Removes rich-text tags such as <color=yellow>, <b>, </size>.
+std::string StripRichText(const std::string& text);
+
+}  // namespace desktop
