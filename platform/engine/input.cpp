@@ -241,6 +241,7 @@ void Input::FeedPinch(Vector2 centre, float distanceDelta) {
     std::erase_if(S().fingers, [i](const Finger& g) { return g.touch.fingerId == kPinchFirstId + i; });
     Finger f;
     f.pinch = true;
+    f.touch.type = TouchType::Indirect;
     f.touch.fingerId = kPinchFirstId + i;
     f.touch.position = centre + Vector2{(i == 0 ? -0.5f : 0.5f) * p.distance, 0};
     f.touch.phase = TouchPhase::Began;

@@ -24,6 +24,9 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+// Direct: a finger on the screen. Indirect: made up by the backend (the wheel's pinch); the UI
+// does not take these as presses.
+enum class TouchType { Direct, Indirect };
 
 struct Touch {
   int fingerId = 0;
@@ -31,6 +34,7 @@ struct Touch {
   Vector2 deltaPosition;  // movement since the previous frame
   TouchPhase phase = TouchPhase::Began;
   int tapCount = 1;
+  TouchType type = TouchType::Direct;
 };
 
 enum class KeyCode {

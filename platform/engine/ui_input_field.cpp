@@ -1,0 +1,148 @@
+#include "platform/engine/ui_input_field.h"
+
+#include <vector>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/input.h"
+#include "platform/engine/ui_event_system.h"
+
+namespace engine {
+namespace {
+
+std::vector<char32_t> Decode(const std::string& s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    char32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n && i + k < s.size(); ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    out.push_back(cp);
+    i += n;
+  }
+  return out;
+}
+
+std::string Encode(const std::vector<char32_t>& cps) {
+  std::string s;
+  for (char32_t c : cps) {
+    if (c < 0x80) {
+      s += static_cast<char>(c);
+    } else if (c < 0x800) {
+      s += static_cast<char>(0xC0 | (c >> 6));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      s += static_cast<char>(0xE0 | (c >> 12));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      s += static_cast<char>(0xF0 | (c >> 18));
+      s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return s;
+}
+
+bool IsDigit(char32_t c) { return c >= '0' && c <= '9'; }
+bool IsAlnum(char32_t c) { return IsDigit(c) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+}  // namespace
+
+InputField::InputField(const InputField& o)
+    : Cloneable<InputField, Selectable>(o), text_(o.text_), characterLimit_(o.characterLimit_),
+      contentType_(o.contentType_), lineType_(o.lineType_), readOnly_(o.readOnly_), textComponent_(o.textComponent_),
+      placeholder_(o.placeholder_), onValueChanged_(o.onValueChanged_), onEndEdit_(o.onEndEdit_) {}
+
+void InputField::SetCharacterLimit(int n) {
+  characterLimit_ = n < 0 ? 0 : n;
+  Set(text_, true);
+}
+
+void InputField::Set(const std::string& t, bool notify) {
+  auto cps = Decode(t);
+  if (lineType_ == LineType::SingleLine) std::erase_if(cps, [](char32_t c) { return c == '\n' || c == '\r'; });
+  if (characterLimit_ > 0 && static_cast<int>(cps.size()) > characterLimit_) cps.resize(characterLimit_);
+  std::string v = Encode(cps);
+  if (v == text_) return;
+  text_ = v;
+  UpdateLabel();
+  if (notify) onValueChanged_.Invoke(text_);
+}
+
+bool InputField::Accepts(char32_t c) const {
+  switch (contentType_) {
+    case ContentType::IntegerNumber:
+    case ContentType::Pin:
+      return IsDigit(c) || (c == '-' && contentType_ == ContentType::IntegerNumber && text_.empty());
+    case ContentType::DecimalNumber:
+      return IsDigit(c) || (c == '-' && text_.empty()) || (c == '.' && text_.find('.') == std::string::npos);
+    case ContentType::Alphanumeric:
+      return IsAlnum(c);
+    default:
+      return c >= 0x20 || c == '\n';
+  }
+}
+
+void InputField::Type(const std::string& typed) {
+  auto cps = Decode(text_);
+  for (char32_t c : Decode(typed)) {
+    if (c == '\b') {
+      if (!cps.empty()) cps.pop_back();
+    } else if (c == '\n' || c == '\r') {
+      if (lineType_ != LineType::MultiLineNewline) {
+        Set(Encode(cps), true);
+        DeactivateInputField();
+        return;
+      }
+      cps.push_back('\n');
+    } else if (Accepts(c) && (characterLimit_ == 0 || static_cast<int>(cps.size()) < characterLimit_)) {
+      cps.push_back(c);
+    }
+  }
+  Set(Encode(cps), true);
+}
+
+void InputField::Update() {
+  if (!focused_ || readOnly_) return;
+  if (!Input::inputString().empty()) Type(Input::inputString());
+  if (Input::GetKeyDown(KeyCode::Return) || Input::GetKeyDown(KeyCode::KeypadEnter))
+    if (lineType_ != LineType::MultiLineNewline) DeactivateInputField();
+}
+
+void InputField::ActivateInputField() {
+  if (!isActiveAndEnabled() || !IsInteractable()) return;
+  focused_ = true;
+}
+
+void InputField::DeactivateInputField() {
+  if (!focused_) return;
+  focused_ = false;
+  if (auto* es = EventSystem::current(); es && es->currentSelectedGameObject() == gameObject())
+    es->SetSelectedGameObject(nullptr);
+  onEndEdit_.Invoke(text_);
+}
+
+void InputField::OnSelect() { ActivateInputField(); }
+void InputField::OnDeselect() { DeactivateInputField(); }
+
+void InputField::OnDisable() {
+  Selectable::OnDisable();
+  DeactivateInputField();
+}
+
+void InputField::UpdateLabel() {
+  if (Text* t = textComponent_.get())
+    t->SetText(contentType_ == ContentType::Password ? std::string(Decode(text_).size(), '*') : text_);
+  if (Graphic* p = placeholder_.get()) p->SetEnabled(text_.empty());
+}
+
+void InputField::RemapReferences(const CloneMap& map) {
+  Selectable::RemapReferences(map);
+  map.Remap(textComponent_);
+  map.Remap(placeholder_);
+  onValueChanged_.Remap(map);
+  onEndEdit_.Remap(map);
+}
+
+}  // namespace engine
