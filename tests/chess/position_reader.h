@@ -46,3 +46,20 @@ inline cgBoard FromFen(const std::string& fen) {
 }
 
 }  // namespace chess_test
+
+namespace chess_test {
+
+inline std::uint8_t Sq(const char* name) { return static_cast<std::uint8_t>(SquareIndex(name)); }
+
+// The move from -> to in `list`, or null.
+inline cgMoveRef FindMove(const cgMoveList& list, const char* from, const char* to) {
+  for (const auto& m : list)
+    if (m->from == Sq(from) && m->to == Sq(to)) return m;
+  return nullptr;
+}
+
+inline cgMoveRef Move(const char* from, const char* to) {
+  return std::make_shared<cgSimpleMove>(Sq(from), Sq(to), std::int8_t{0});
+}
+
+}  // namespace chess_test

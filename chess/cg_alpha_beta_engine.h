@@ -1,0 +1,40 @@
+// Fixed-depth alpha-beta search, one root move per frame, the best-scored move first. The root
+// window is shared by all root moves of a request, so a move searched after a better one keeps
+// only a bound as its score.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "chess/cg_engine_base.h"
+
+class cgAlphaBetaEngine : public cgEngineBase {
+ public:
+  std::uint8_t SearchDepthWeak = 4;
+  std::uint8_t SearchDepthStrong = 4;
+  std::uint8_t SearchDepthEndGame = 5;
+  int BoardStatesExamined = 0;
+
+  engine::Routine StartAnalysis() override;
+  int AlphaBeta(const cgMoveRef& node, int depth, int alpha, int beta, bool maximizing);
+  // Searches the root moves, one a frame, then orders them best first.
+  engine::Routine Analysis();
+  // By score, highest first when `white`, else lowest first; equal scores keep their order.
+  static void SortMovesOnBoardValue(cgMoveList& moves, bool white);
+
+  // The per-frame step of Analysis, usable on its own: BeginAnalysis once, then
+  // AnalyzeNextRootMove until it returns false.
+  void BeginAnalysis();
+  bool AnalyzeNextRootMove();
+  // The depth a root move is searched at.
+  int DepthFor(const cgSimpleMove& rootMove) const;
+
+ protected:
+  // The request of a searching engine; `order` puts the searched moves in the engine's order.
+  engine::Routine SearchRequest(std::function<void()> order);
+
+ private:
+  int rootAlpha_ = 0;
+  int rootBeta_ = 0;
+  std::size_t nextRoot_ = 0;
+};
