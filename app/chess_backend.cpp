@@ -1,0 +1,77 @@
+// chess-backend: the game's HTTP back-end on loopback.
+//   chess-backend [--port N] [--db PATH] [--seed PATH] [--host ADDR]
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "services/backend/data_path.h"
+#include "services/backend/form.h"
+#include "services/backend/server.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr, "usage: chess-backend [--port N] [--db PATH] [--seed PATH] [--host ADDR]\n");
+  return 2;
+}
+
+bool ParseArgs(int argc, char** argv, backend::ServerOptions& options) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    std::string value = argv[++i];
+    if (arg == "--port") {
+      auto port = backend::ParseDecimal(value, 0, 65535);
+      if (!port) return false;
+      options.port = static_cast<int>(*port);
+    } else if (arg == "--db") {
+      options.dbPath = value;
+    } else if (arg == "--seed") {
+      options.seedPath = value;
+    } else if (arg == "--host") {
+      options.host = value;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  backend::ServerOptions options;
+  options.port = 18080;
+  options.seedPath = std::string(CHESS_ASSETS_DIR) + "/backend/seed.sql";
+  if (!ParseArgs(argc, argv, options)) return Usage();
+
+  // Signals are taken by sigwait below, so every worker thread must have them blocked.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  try {
+    if (options.dbPath.empty()) options.dbPath = backend::DefaultDatabasePath();
+    std::filesystem::path parent = std::filesystem::path(options.dbPath).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent);
+
+    backend::BackendServer server(options);
+    int port = server.Start();
+    std::fprintf(stderr, "chess-backend listening on %s:%d\n", options.host.c_str(), port);
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    std::fprintf(stderr, "chess-backend stopping\n");
+    server.Stop();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "chess-backend: %s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

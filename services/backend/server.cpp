@@ -1,0 +1,139 @@
+#include "services/backend/server.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+
+#include "services/backend/actions.h"
+
+namespace backend {
+
+namespace {
+
+constexpr const char* kContentType = "application/x-msgpack";
+
+// httplib runs a request start to finish on one worker thread, so the start time can wait
+// here for the logger.
+thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
+
+// Repeated slashes are forgiven: base addresses are joined to service paths by hand.
+std::string RoutePattern(const Action& action) {
+  return "/+Android/+" + std::string(action.service) + "/+" + std::string(action.name) + "/*";
+}
+
+std::string Elapsed() {
+  if (!requestStart) return "-";
+  double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() -
+                                                        *requestStart)
+                  .count();
+  requestStart.reset();
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1fms", ms);
+  return text;
+}
+
+}  // namespace
+
+BackendServer::BackendServer(ServerOptions options)
+    : options_(std::move(options)),
+      store_(options_.dbPath, options_.seedPath),
+      http_(std::make_unique<httplib::Server>()) {
+  Route();
+}
+
+BackendServer::~BackendServer() { Stop(); }
+
+void BackendServer::Log(std::string_view line) const {
+  if (options_.log) {
+    options_.log(line);
+  } else {
+    std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  }
+}
+
+void BackendServer::Route() {
+  http_->set_payload_max_length(kMaxBodyBytes);
+  http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+    requestStart = std::chrono::steady_clock::now();
+    return httplib::Server::HandlerResponse::Unhandled;
+  });
+  for (const Action& action : Actions()) {
+    // A content reader of our own: httplib's built-in form parsing refuses forms over 8 KiB,
+    // which a long game record can exceed.
+    http_->Post(RoutePattern(action), [this, &action](const httplib::Request&,
+                                                      httplib::Response& res,
+                                                      const httplib::ContentReader& reader) {
+      std::string body;
+      bool whole = reader([&body](const char* data, size_t size) {
+        body.append(data, size);
+        return body.size() <= kMaxBodyBytes;
+      });
+      if (!whole || body.size() > kMaxBodyBytes) {
+        res.status = 413;
+        res.set_content(ErrorReply("request too large"), kContentType);
+        return;
+      }
+      Handle(action, body, res);
+    });
+  }
+  // Failures outside the actions still answer in the game's format, so its log shows why.
+  http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
+    const char* text = res.status == 413   ? "request too large"
+                       : res.status == 404 ? "unknown action"
+                                           : "bad request";
+    res.set_content(ErrorReply(text), kContentType);
+  });
+  http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
+    Log(UtcNow() + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
+        Elapsed());
+  });
+}
+
+void BackendServer::Handle(const Action& action, const std::string& body,
+                           httplib::Response& res) {
+  try {
+    Form form = Form::Parse(body);
+    res.set_content(action.handle(store_, form), kContentType);
+  } catch (const FormError& e) {
+    res.set_content(ErrorReply(e.what()), kContentType);
+  } catch (const std::exception& e) {
+    Log(std::string("error in ") + ActionPath(action) + ": " + e.what());
+    res.status = 500;
+    res.set_content(ErrorReply("server error"), kContentType);
+  }
+}
+
+int BackendServer::Bind() {
+  if (options_.port == 0) {
+    port_ = http_->bind_to_any_port(options_.host);
+  } else if (http_->bind_to_port(options_.host, options_.port)) {
+    port_ = options_.port;
+  } else {
+    port_ = -1;
+  }
+  if (port_ <= 0) {
+    throw std::runtime_error("cannot listen on " + options_.host + ":" +
+                             std::to_string(options_.port));
+  }
+  return port_;
+}
+
+void BackendServer::Run() { http_->listen_after_bind(); }
+
+int BackendServer::Start() {
+  int port = Bind();
+  thread_ = std::thread([this] { Run(); });
+  // Stop only takes effect once the loop runs; without this wait an early Stop would be lost.
+  while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  return port;
+}
+
+void BackendServer::Stop() {
+  http_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace backend

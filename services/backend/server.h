@@ -1,0 +1,63 @@
+// The back-end's HTTP front: one POST route per action, MessagePack replies, one log line
+// per request. Binds to loopback unless told otherwise.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "services/backend/store.h"
+
+namespace httplib {
+class Server;
+struct Response;
+}
+
+namespace backend {
+
+struct Action;
+
+struct ServerOptions {
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0: any free port
+  std::string dbPath;
+  std::string seedPath;
+  // Where request lines and errors go; stderr when unset.
+  std::function<void(std::string_view)> log;
+};
+
+inline constexpr size_t kMaxBodyBytes = 1 << 20;
+
+class BackendServer {
+ public:
+  explicit BackendServer(ServerOptions options);
+  ~BackendServer();
+  BackendServer(const BackendServer&) = delete;
+  BackendServer& operator=(const BackendServer&) = delete;
+
+  // Binds the listening socket; throws when the address is taken. Returns the port.
+  int Bind();
+  // Serves until Stop; Bind first.
+  void Run();
+  // Bind and serve on a thread of our own.
+  int Start();
+  void Stop();
+
+  int Port() const { return port_; }
+  Store& GetStore() { return store_; }
+
+ private:
+  void Route();
+  void Handle(const Action& action, const std::string& body, httplib::Response& res);
+  void Log(std::string_view line) const;
+
+  ServerOptions options_;
+  Store store_;
+  std::unique_ptr<httplib::Server> http_;
+  std::thread thread_;
+  int port_ = 0;
+};
+
+}  // namespace backend

@@ -1,0 +1,114 @@
+// Everything the back-end keeps, behind one object that request threads share. Each call
+// takes its own pooled connection, so concurrent requests never share a statement.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/backend/connection_pool.h"
+#include "servicekit/records/records.h"
+
+namespace backend {
+
+struct NewUser {
+  std::string language;
+  std::string appVer;
+  std::string model;
+};
+
+struct Kifu {
+  std::string generateId;
+  std::string kifu;
+  std::string count50;
+  int32_t dropType = 0;
+  int32_t handicap = 0;
+  int32_t cpuLevel = 0;
+  int32_t result = 0;
+  int32_t playTime = 0;
+  int32_t playCount = 0;
+  int32_t playOrder = 0;
+  int32_t playUnique = 0;
+  int32_t netPlay = 0;
+  int32_t appVer = 0;
+};
+
+struct NetPlay {
+  std::string generateId1;
+  std::string generateId2;
+  int32_t friendMatch = 0;
+};
+
+struct KnightTour {
+  std::string generateId;
+  int32_t stageNo = 0;
+  int32_t totalMove = 0;
+  int32_t move = 0;
+  int32_t matta = 0;
+  int32_t hint = 0;
+  int32_t result = 0;
+  int32_t playTime = 0;
+  int32_t appVer = 0;
+};
+
+struct Referrer {
+  std::string generateId;
+  std::string referrer;
+  int64_t click = 0;
+  int64_t begin = 0;
+};
+
+struct Feedback {
+  std::string generateId;
+  int32_t type = 0;
+  std::string comment;
+  std::string appVer;
+};
+
+struct OnlineServers {
+  int32_t serverNo = 0;
+  int32_t friendServerNo = 0;
+};
+
+class Store {
+ public:
+  // Opens (or creates) the database, makes the schema and, when the served tables are all
+  // empty, runs the seed script. An empty seed path skips seeding.
+  Store(const std::string& dbPath, const std::string& seedPath);
+
+  // Users. A login or deletion with an unknown id yields no value.
+  Tarvo::UserJson Register(const NewUser& user);
+  std::optional<Tarvo::UserJson> Login(const std::string& generateId, const std::string& appVer,
+                                       const std::string& model);
+  bool DeleteUser(const std::string& generateId);
+  bool UserExists(const std::string& generateId);
+
+  // What the game reads.
+  std::vector<std::optional<Tarvo::GeneralDto>> GeneralRows();
+  std::vector<std::optional<Tarvo::Ad::AdDto>> AdRows();
+  std::vector<std::optional<Tarvo::IncentiveDto>> IncentiveRows();
+  OnlineServers Online();
+
+  // What the game reports.
+  void InsertAdvertisingId(const std::string& advertisingId);
+  void InsertReferrer(const Referrer& referrer);
+  void InsertFeedback(const Feedback& feedback);
+  void InsertKifu(const Kifu& kifu);
+  void InsertNetPlay(const NetPlay& netPlay);
+  void InsertKnightTour(const KnightTour& tour);
+
+  // For tests and operators: rows in a table the service writes.
+  int64_t Count(const std::string& table);
+
+ private:
+  void CreateSchema(Database& db);
+  void SeedIfEmpty(Database& db, const std::string& seedPath);
+
+  ConnectionPool pool_;
+};
+
+// Current UTC time as "YYYY-MM-DD HH:MM:SS".
+std::string UtcNow();
+
+}  // namespace backend

@@ -1,0 +1,172 @@
+#include <array>
+#include <fstream>
+#include <sstream>
+
+#include "services/backend/store.h"
+
+namespace backend {
+
+namespace {
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS users (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  generate_id TEXT NOT NULL UNIQUE,
+  public_id TEXT NOT NULL UNIQUE,
+  language TEXT NOT NULL,
+  app_ver TEXT NOT NULL,
+  model TEXT NOT NULL,
+  referrer_type INTEGER NOT NULL DEFAULT 0,
+  bonus_date TEXT NOT NULL,
+  insert_time TEXT NOT NULL,
+  update_time TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS general (
+  id INTEGER PRIMARY KEY,
+  active INTEGER NOT NULL DEFAULT 1,
+  int1 INTEGER NOT NULL DEFAULT 0, int2 INTEGER NOT NULL DEFAULT 0,
+  int3 INTEGER NOT NULL DEFAULT 0, int4 INTEGER NOT NULL DEFAULT 0,
+  int5 INTEGER NOT NULL DEFAULT 0,
+  string1 TEXT, string2 TEXT, string3 TEXT, string4 TEXT, string5 TEXT
+);
+CREATE TABLE IF NOT EXISTS ad (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  spot INTEGER NOT NULL,
+  type INTEGER NOT NULL DEFAULT 0,
+  active INTEGER NOT NULL DEFAULT 1,
+  percent INTEGER NOT NULL DEFAULT 100,
+  reward INTEGER NOT NULL DEFAULT 0,
+  language TEXT
+);
+CREATE TABLE IF NOT EXISTS incentive (
+  id INTEGER PRIMARY KEY,
+  spot INTEGER NOT NULL,
+  active INTEGER NOT NULL DEFAULT 1,
+  language TEXT,
+  first_view INTEGER NOT NULL DEFAULT 0,
+  last INTEGER NOT NULL DEFAULT 0,
+  interval INTEGER NOT NULL DEFAULT 0,
+  incentive_type INTEGER NOT NULL DEFAULT 0,
+  incentive_volume INTEGER NOT NULL DEFAULT 0,
+  title TEXT, message TEXT, text_ok TEXT, text_ng TEXT, url TEXT,
+  start_time TEXT, end_time TEXT,
+  image_name TEXT, app_ver TEXT
+);
+CREATE TABLE IF NOT EXISTS online (
+  id INTEGER PRIMARY KEY CHECK (id = 1),
+  server_no INTEGER NOT NULL,
+  friend_server_no INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS advertising_ids (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  advertising_id TEXT NOT NULL UNIQUE,
+  insert_time TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS install_referrers (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  generate_id TEXT NOT NULL,
+  referrer TEXT NOT NULL,
+  click INTEGER NOT NULL,
+  begin INTEGER NOT NULL,
+  insert_time TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS feedback (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  generate_id TEXT NOT NULL,
+  type INTEGER NOT NULL,
+  comment TEXT NOT NULL,
+  app_ver TEXT NOT NULL,
+  insert_time TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS hst_kifu (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  generate_id TEXT NOT NULL,
+  kifu TEXT NOT NULL,
+  count50 TEXT NOT NULL,
+  drop_type INTEGER NOT NULL,
+  handicap INTEGER NOT NULL,
+  cpu_level INTEGER NOT NULL,
+  result INTEGER NOT NULL,
+  play_time INTEGER NOT NULL,
+  play_count INTEGER NOT NULL,
+  play_order INTEGER NOT NULL,
+  play_unique INTEGER NOT NULL,
+  net_play INTEGER NOT NULL,
+  app_ver INTEGER NOT NULL,
+  insert_time TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS hst_net_play (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  generate_id_1 TEXT NOT NULL,
+  generate_id_2 TEXT NOT NULL,
+  friend INTEGER NOT NULL,
+  insert_time TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS hst_knight_tour (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  generate_id TEXT NOT NULL,
+  stage_no INTEGER NOT NULL,
+  total_move INTEGER NOT NULL,
+  move INTEGER NOT NULL,
+  matta INTEGER NOT NULL,
+  hint INTEGER NOT NULL,
+  result INTEGER NOT NULL,
+  play_time INTEGER NOT NULL,
+  app_ver INTEGER NOT NULL,
+  insert_time TEXT NOT NULL
+);
+)sql";
+
+// The tables the seed fills; seeding happens only while all of them are empty, so an operator's
+// edits are never overwritten by a restart.
+constexpr std::array<const char*, 4> kSeededTables = {"general", "ad", "incentive", "online"};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw DatabaseError("cannot read seed file " + path);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+}  // namespace
+
+Store::Store(const std::string& dbPath, const std::string& seedPath) : pool_(dbPath) {
+  auto db = pool_.Acquire();
+  CreateSchema(*db);
+  if (!seedPath.empty()) SeedIfEmpty(*db, seedPath);
+}
+
+void Store::CreateSchema(Database& db) {
+  Transaction tx(db);
+  db.ExecScript(kSchema);
+  tx.Commit();
+}
+
+void Store::SeedIfEmpty(Database& db, const std::string& seedPath) {
+  Transaction tx(db);
+  for (const char* table : kSeededTables) {
+    auto count = db.Prepare(std::string("SELECT COUNT(*) FROM ") + table);
+    count.Step();
+    if (count.Int(0) != 0) return;
+  }
+  db.ExecScript(ReadFile(seedPath));
+  tx.Commit();
+}
+
+int64_t Store::Count(const std::string& table) {
+  static const std::array<const char*, 11> known = {
+      "users", "general", "ad", "incentive", "online", "advertising_ids", "install_referrers",
+      "feedback", "hst_kifu", "hst_net_play", "hst_knight_tour"};
+  for (const char* name : known) {
+    if (table == name) {
+      auto db = pool_.Acquire();
+      auto count = db->Prepare(std::string("SELECT COUNT(*) FROM ") + name);
+      count.Step();
+      return count.Int(0);
+    }
+  }
+  throw DatabaseError("unknown table " + table);
+}
+
+}  // namespace backend

@@ -1,0 +1,111 @@
+#include <ctime>
+
+#include "services/backend/random_id.h"
+#include "services/backend/store.h"
+
+namespace backend {
+
+namespace {
+
+// 128 bits for the secret id; the public id is shown to support staff, so shorter.
+constexpr size_t kGenerateIdBytes = 16;
+constexpr size_t kPublicIdBytes = 8;
+
+std::string UtcToday() { return UtcNow().substr(0, 10); }
+
+Tarvo::UserJson Reply(std::string generateId, std::string publicId, int32_t loginBonus) {
+  Tarvo::UserJson reply(std::string(""));
+  reply.user.emplace();
+  reply.user->generateId = std::move(generateId);
+  reply.user->publicId = std::move(publicId);
+  reply.loginBonus = loginBonus;
+  return reply;
+}
+
+}  // namespace
+
+std::string UtcNow() {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  gmtime_r(&t, &tm);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
+  return text;
+}
+
+// The first day counts as a login day, so a new user gets the day's bonus.
+Tarvo::UserJson Store::Register(const NewUser& user) {
+  auto db = pool_.Acquire();
+  std::string now = UtcNow();
+  std::string generateId = RandomHex(kGenerateIdBytes);
+  std::string publicId = RandomHex(kPublicIdBytes);
+  db->Prepare(
+        "INSERT INTO users (generate_id, public_id, language, app_ver, model, bonus_date,"
+        " insert_time, update_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)")
+      .Bind(1, generateId)
+      .Bind(2, publicId)
+      .Bind(3, user.language)
+      .Bind(4, user.appVer)
+      .Bind(5, user.model)
+      .Bind(6, UtcToday())
+      .Bind(7, now)
+      .Run();
+  return Reply(std::move(generateId), std::move(publicId), 1);
+}
+
+// The bonus goes to the first login of each UTC day; the conditional update makes two
+// simultaneous logins agree on which one got it.
+std::optional<Tarvo::UserJson> Store::Login(const std::string& generateId,
+                                            const std::string& appVer, const std::string& model) {
+  if (generateId.empty()) return std::nullopt;
+  auto db = pool_.Acquire();
+  Transaction tx(*db);
+  std::string today = UtcToday();
+  auto find = db->Prepare("SELECT public_id, bonus_date FROM users WHERE generate_id = ?1");
+  find.Bind(1, generateId);
+  if (!find.Step()) return std::nullopt;
+  std::string publicId = find.Text(0).value_or("");
+  bool bonus = find.Text(1).value_or("") != today;
+  db->Prepare(
+        "UPDATE users SET app_ver = ?2, model = ?3, bonus_date = ?4, update_time = ?5"
+        " WHERE generate_id = ?1")
+      .Bind(1, generateId)
+      .Bind(2, appVer)
+      .Bind(3, model)
+      .Bind(4, today)
+      .Bind(5, UtcNow())
+      .Run();
+  tx.Commit();
+  return Reply(generateId, std::move(publicId), bonus ? 1 : 0);
+}
+
+// Deleting an account removes everything the user's id links to, not just the user row.
+bool Store::DeleteUser(const std::string& generateId) {
+  if (generateId.empty()) return false;
+  auto db = pool_.Acquire();
+  Transaction tx(*db);
+  db->Prepare("DELETE FROM users WHERE generate_id = ?1").Bind(1, generateId).Run();
+  if (db->Changes() == 0) return false;
+  for (const char* sql : {"DELETE FROM install_referrers WHERE generate_id = ?1",
+                          "DELETE FROM feedback WHERE generate_id = ?1",
+                          "DELETE FROM hst_kifu WHERE generate_id = ?1",
+                          "DELETE FROM hst_knight_tour WHERE generate_id = ?1",
+                          "DELETE FROM hst_net_play WHERE generate_id_1 = ?1"}) {
+    db->Prepare(sql).Bind(1, generateId).Run();
+  }
+  db->Prepare("UPDATE hst_net_play SET generate_id_2 = '' WHERE generate_id_2 = ?1")
+      .Bind(1, generateId)
+      .Run();
+  tx.Commit();
+  return true;
+}
+
+bool Store::UserExists(const std::string& generateId) {
+  if (generateId.empty()) return false;
+  auto db = pool_.Acquire();
+  auto find = db->Prepare("SELECT 1 FROM users WHERE generate_id = ?1");
+  find.Bind(1, generateId);
+  return find.Step();
+}
+
+}  // namespace backend

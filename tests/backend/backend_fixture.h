@@ -1,0 +1,143 @@
+// A real back-end on a free loopback port with its database in a fresh temporary folder.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "services/backend/server.h"
+#include "servicekit/records/records.h"
+
+namespace backend_test {
+
+using Fields = std::vector<std::pair<std::string, std::string>>;
+namespace MessagePack = Tarvo3::Mvc::Core::MessagePack;
+
+struct Reply {
+  int status = 0;
+  std::string body;
+
+  template <class T>
+  T As() const {
+    auto record = MessagePack::Deserialize<T>(body);
+    if (!record) throw std::runtime_error("nil reply");
+    return *record;
+  }
+  std::optional<std::string> Error() const {
+    return As<Tarvo3::Mvc::Core::MessagePackObjectBase>().error;
+  }
+  bool Ok() const { return status == 200 && Error().value_or("").empty(); }
+};
+
+inline std::string SeedPath() { return std::string(CHESS_ASSETS_DIR) + "/backend/seed.sql"; }
+
+class BackendTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "backend-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    StartServer();
+  }
+
+  void TearDown() override {
+    server_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void StartServer() {
+    backend::ServerOptions options;
+    options.dbPath = DbPath();
+    options.seedPath = SeedPath();
+    options.log = [this](std::string_view line) {
+      std::lock_guard lock(logMutex_);
+      log_.emplace_back(line);
+    };
+    server_ = std::make_unique<backend::BackendServer>(options);
+    port_ = server_->Start();
+  }
+
+  void RestartServer() {
+    server_.reset();
+    StartServer();
+  }
+
+  std::string DbPath() const { return (dir_ / "backend.sqlite3").string(); }
+  backend::Store& GetStore() { return server_->GetStore(); }
+
+  Reply Post(const std::string& service, const std::string& action, const Fields& fields = {}) {
+    return PostRaw("/Android/" + service + "/" + action, Encode(fields));
+  }
+
+  Reply PostRaw(const std::string& path, const std::string& body) {
+    httplib::Client client("127.0.0.1", port_);
+    client.set_read_timeout(10, 0);
+    auto res = client.Post(path.c_str(), body, "application/x-www-form-urlencoded");
+    if (!res) return Reply{-1, ""};
+    return Reply{res->status, res->body};
+  }
+
+  static std::string Encode(const Fields& fields) {
+    std::string body;
+    for (const auto& [name, value] : fields) {
+      if (!body.empty()) body += '&';
+      body += httplib::detail::encode_query_param(name) + "=" +
+              httplib::detail::encode_query_param(value);
+    }
+    return body;
+  }
+
+  // A fresh registered user's id.
+  std::string RegisterUser() {
+    Reply reply = Post("User", "Register", {{"language", "English"}, {"appVer", "1.0"}, {"model", "Pixel"}});
+    EXPECT_TRUE(reply.Ok());
+    return *reply.As<Tarvo::UserJson>().user->generateId;
+  }
+
+  std::vector<std::string> LogLines() {
+    std::lock_guard lock(logMutex_);
+    return log_;
+  }
+
+  int port_ = 0;
+  std::filesystem::path dir_;
+  std::unique_ptr<backend::BackendServer> server_;
+  std::mutex logMutex_;
+  std::vector<std::string> log_;
+};
+
+// Complete, valid forms of the reporting actions for a user.
+inline Fields KifuForm(const std::string& id, const std::string& kifu = "Pe2_Pe4 Pe7_Pe5") {
+  return {{"generate_id", id}, {"kifu", kifu},      {"count50", "0 0 0"}, {"drop_type", "0"},
+          {"handicap", "0"},   {"cpu_level", "3"},  {"result", "0"},      {"play_time", "125"},
+          {"play_count", "2"}, {"play_order", "0"}, {"play_unique", "0"}, {"net_play", "0"},
+          {"app_ver", "51"}};
+}
+
+inline Fields KnightTourForm(const std::string& id) {
+  return {{"generate_id", id}, {"stage_no", "12"}, {"total_move", "3"},
+          {"move", "3"},       {"matta", "1"},     {"hint", "0"},
+          {"result", "0"},     {"play_time", "40"}, {"app_ver", "51"}};
+}
+
+inline Fields NetPlayForm(const std::string& id) {
+  return {{"generate_id_1", id}, {"generate_id_2", ""}, {"friend", "1"}};
+}
+
+inline Fields FeedbackForm(const std::string& id, const std::string& comment = "great game") {
+  return {{"generate_id", id}, {"type", "0"}, {"comment", comment}, {"app_ver", "1.0"}};
+}
+
+inline Fields ReferrerForm(const std::string& id, const std::string& referrer = "utm_source=ads") {
+  return {{"generate_id", id}, {"referrer", referrer}, {"click", "100"}, {"begin", "200"}};
+}
+
+}  // namespace backend_test
