@@ -1,0 +1,64 @@
+// The game. `chess-game --headless --frames N` runs the scenes with the stored settings and no
+// window for N frames; the window comes with the desktop layer, which extends RunGame.
+#include <cstdlib>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/store/prefs.h"
+#include "scenes/game_scene.h"
+
+namespace {
+
+struct GameOptions {
+  bool headless = false;
+  long frames = 600;
+  std::string store;  // empty: the user's data folder
+  std::string error;
+};
+
+GameOptions ParseOptions(const std::vector<std::string>& args) {
+  GameOptions options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    bool hasValue = i + 1 < args.size();
+    if (a == "--headless") {
+      options.headless = true;
+    } else if (a == "--frames" && hasValue) {
+      char* end = nullptr;
+      options.frames = std::strtol(args[++i].c_str(), &end, 10);
+      if (!end || *end || options.frames < 0) options.error = "--frames needs a whole number";
+    } else if (a == "--store" && hasValue) {
+      options.store = args[++i];
+    } else {
+      options.error = "unknown option " + a;
+    }
+  }
+  return options;
+}
+
+int RunGame(const GameOptions& options) {
+  if (!options.error.empty()) {
+    std::cerr << "chess-game: " << options.error << "\n"
+              << "usage: chess-game [--headless] [--frames N] [--store FILE]\n";
+    return 2;
+  }
+  if (!options.headless) {
+    std::cerr << "chess-game: the window is not available in this build; use --headless\n";
+    return 2;
+  }
+  store::Prefs::Open(options.store.empty() ? store::Prefs::DefaultPath() : std::filesystem::path(options.store));
+  engine::Engine eng;
+  scenes::RegisterGameScene(3);
+  eng.Boot("Game");
+  for (long frame = 0; frame < options.frames && !engine::Application::quitRequested(); ++frame) {
+    eng.Step(1 / 60.0f);
+  }
+  store::Prefs::Save();
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunGame(ParseOptions(std::vector<std::string>(argv + 1, argv + argc))); }

@@ -1,0 +1,177 @@
+#pragma once
+
+// The visible parts of the board: pieces, square markers, dominance markers, capture counters,
+// the move animation and the 3D model holder. They keep their drawn state as values (which
+// picture, colour, scale, alpha) so the window only has to draw them; shown or hidden is the
+// scene object's active flag, so hidden markers take no touches.
+
+#include <functional>
+#include <vector>
+
+#include "frame/piece_kinds.h"
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+
+struct DrawColor {
+  float r = 1, g = 1, b = 1, a = 1;
+  bool operator==(const DrawColor&) const = default;
+};
+
+// Holds one 3D model: which kind it shows and its two materials.
+class ChessModel : public engine::Cloneable<ChessModel> {
+ public:
+  ChessPieceType modelType = ChessPieceType::Pawn;
+  int firstMaterial = -1;
+  int secondMaterial = -1;
+  bool matSet = false;
+
+  void SetMaterial(int first, int second) {
+    firstMaterial = first;
+    secondMaterial = second;
+  }
+};
+
+class Piece : public engine::Cloneable<Piece> {
+ public:
+  ChessPieceType pieceType = ChessPieceType::Pawn;
+  engine::Ref<ChessModel> chessModel;
+  bool isPlayer = false;
+  int x = 0;
+  int y = 0;
+  // Parent of the 3D model.
+  engine::Ref<engine::GameObject> animator;
+  // The 2D picture: its object, the picture index (kind, side) and its alpha.
+  engine::Ref<engine::GameObject> sprite2D;
+  int sprite2DIndex = -1;
+  float sprite2DAlpha = 1;
+  // Selection ring under the piece.
+  engine::Ref<engine::GameObject> selectEffect;
+  bool selectEffectShown = false;
+  DrawColor selectEffectColor;
+  float selectEffectAngle = 0;
+  int moveCount = 0;
+  bool isDead = false;
+  bool isPawn = false;
+
+  void Initialize(ChessPieceType type, ChessModel* model, bool player, int px, int py);
+  void SetSelectEffect(bool disp);
+  void SetEnpassantEffect(bool kingCheck);
+  void ChangeIsDead(bool dead);
+  void ChangeIsDeadDebug(bool dead);
+  void ChangeDimension(bool mode2D);
+  void SetSprite2D(int index) { sprite2DIndex = index; }
+  int GetSprite2D() const { return sprite2DIndex; }
+  int AIIndex() const { return x - 8 * y + 56; }
+  void RemapReferences(const engine::CloneMap& map) override;
+};
+
+enum class MarkerSprite { None, Move, Attack };
+
+class MoveEffect : public engine::Cloneable<MoveEffect> {
+ public:
+  static constexpr engine::Vector3 moveSpriteScale{0.7f, 0.7f, 0.7f};
+  static constexpr engine::Vector3 attackSpriteScale{0.5f, 0.5f, 0.5f};
+  static constexpr DrawColor moveDominanceColor{0.8901961f, 0.3019608f, 0.3019608f, 1};
+  static constexpr DrawColor cyan{0, 1, 1, 1};
+
+  int x = 0;
+  int y = 0;
+  bool enpassantPlace = false;
+  bool castlingNG = false;
+  bool castlingPlace = false;
+  MarkerSprite sprite = MarkerSprite::None;
+  DrawColor color;
+  engine::Vector3 scale = moveSpriteScale;
+  // The picture is drawn (the Mark setting); the marker is touchable either way.
+  bool rendererEnabled = true;
+
+  bool Shown() const { return gameObject() && gameObject()->activeSelf(); }
+  void SetFalseSprite(bool kingCheck);
+  void SetMoveSprite(bool kingCheck, bool moveDominance);
+  void SetAttackSprite(bool kingCheck);
+  void SetEnpassantSprite(bool kingCheck);
+  void SetCastlingSprite(bool kingCheck);
+  void SetSpriteRenderer(bool disp) { rendererEnabled = disp; }
+  int AIIndex() const { return x - 8 * y + 56; }
+
+ private:
+  void Show(MarkerSprite kind, DrawColor c, engine::Vector3 s);
+};
+
+class DominanceEffect : public engine::Cloneable<DominanceEffect> {
+ public:
+  int x = 0;
+  int y = 0;
+  int playerDominance = 0;
+  int enemyDominance = 0;
+  bool playerPawnAttack = false;
+  bool enemyPawnAttack = false;
+  int spriteIndex = -1;
+  bool rendererEnabled = false;
+
+  void SetSpriteRenderer(bool disp) { rendererEnabled = disp; }
+  void ResetDominance();
+  void AddDominance(bool isPlayer, bool dominanceCheckMode, bool pawnAttack);
+  void SetSprite();
+  bool CheckDominace(bool isPlayer) const;
+  bool CheckDominancePawn(bool isPlayer) const;
+};
+
+// Square marker of a knight's-tour stage; its play is filled in by the knight's-tour work.
+class KnightEffect : public engine::Cloneable<KnightEffect> {
+ public:
+  int x = 0;
+  int y = 0;
+  bool moveNg = false;
+  bool isDead = false;
+  bool rendererEnabled = true;
+
+  void SetSprite(bool ng);
+  void OnPiece(bool back);
+};
+
+class PieceCount : public engine::Cloneable<PieceCount> {
+ public:
+  int count = 0;
+  // Digit picture shown, -1 for none.
+  int countImage = -1;
+
+  void AddPieceCount(int add, int numSprites);
+  int GetPieceCount() const { return count; }
+};
+
+// One move of one piece, added for the move and removed when it ends.
+class PieceAnimation : public engine::Component {
+ public:
+  static constexpr float AnimationTime = 0.25f;
+  static constexpr float OneDistance = 0.44f;
+
+  engine::Vector3 startPos;
+  engine::Vector3 endPos;
+  // The captured piece that fades out (or back in when taken back).
+  engine::Ref<Piece> fading;
+  float animationTime = AnimationTime;
+  bool knight = false;
+  bool back = false;
+  std::function<void()> onCompleteAction;
+
+  void SetAnimation(engine::Vector3 start, engine::Vector3 end, Piece* fade, std::function<void()> onComplete,
+                    bool isBack, bool isKnight, bool fast);
+
+  // Total time and hop height of a move, from its length.
+  static float TotalTime(float distance, float animationTime);
+  static float HopHeight(float distance);
+
+ protected:
+  void Update() override;
+
+ private:
+  engine::Vector3 base_;
+  float elapsed_ = 0;
+  float total_ = 0;
+  float hop_ = 0;
+  bool reachedEnd_ = false;
+  bool finished_ = false;
+  void Finish();
+};

@@ -1,0 +1,75 @@
+#pragma once
+
+// What the match controller calls in parts of the game that are built elsewhere: the result
+// interstitial, the record upload, analytics, the online exchange and the knight's tour. Each
+// starts as a stand-in that does nothing; the scene or the later work puts the real one in.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/piece_kinds.h"
+
+// An ad placement of the result interstitial.
+class ResultAdPlacement {
+ public:
+  virtual ~ResultAdPlacement() = default;
+  virtual void LoadAd() {}
+  virtual void ShowAd() {}
+};
+
+// Posts a finished game's form to the back-end; the reply is not read.
+class RecordUploader {
+ public:
+  using Form = std::vector<std::pair<std::string, std::string>>;
+  virtual ~RecordUploader() = default;
+  virtual void Post(const std::string& /*action*/, const Form& /*form*/) {}
+  // The server-assigned user id sent with every upload.
+  virtual std::string GenerateId() const { return ""; }
+};
+
+// The screen reports of analytics.
+class PlayAnalytics {
+ public:
+  virtual ~PlayAnalytics() = default;
+  virtual void LogScreen(const std::string& /*name*/) {}
+};
+
+// The online match as the controller sees it.
+class OnlinePlayLink {
+ public:
+  virtual ~OnlinePlayLink() = default;
+  // The matchmaking state: 0 none, 1 waiting for an opponent, 2 matched.
+  virtual int ConnectType() const { return 0; }
+  virtual bool isWhite() const { return true; }
+  virtual bool isReady() const { return false; }
+  virtual bool isFriendMatch() const { return false; }
+  virtual void SetMove(int /*fromX*/, int /*fromY*/, int /*toX*/, int /*toY*/, bool /*enpassant*/,
+                       bool /*castling*/, float /*restTime*/, bool /*myMove*/) {}
+  virtual void PromotionSuccess(ChessPieceType /*type*/, float /*restTime*/, bool /*myMove*/) {}
+  virtual void Resign() {}
+};
+
+// Text lookup for the reason texts; the key itself until the text table is wired.
+class PlayTexts {
+ public:
+  virtual ~PlayTexts() = default;
+  virtual std::string GetText(const std::string& key) const { return key; }
+};
+
+struct PlayHooks {
+  std::shared_ptr<ResultAdPlacement> resultAd = std::make_shared<ResultAdPlacement>();
+  std::shared_ptr<ResultAdPlacement> resultAdKnightTour = std::make_shared<ResultAdPlacement>();
+  std::shared_ptr<RecordUploader> uploader = std::make_shared<RecordUploader>();
+  std::shared_ptr<PlayAnalytics> analytics = std::make_shared<PlayAnalytics>();
+  std::shared_ptr<OnlinePlayLink> online = std::make_shared<OnlinePlayLink>();
+  std::shared_ptr<PlayTexts> texts = std::make_shared<PlayTexts>();
+
+  // Process-wide set, read by every controller when it starts.
+  static PlayHooks& Current() {
+    static PlayHooks hooks;
+    return hooks;
+  }
+};

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+
+#include "frame/save_data.h"
+#include "platform/engine/scene.h"
+#include "platform/store/prefs.h"
+#include "play/piece_manager.h"
+#include "scenes/game_scene.h"
+#include "tests/support/harness.h"
+
+// Records what a finished game would post.
+class RecordingUploader : public RecordUploader {
+ public:
+  std::string action;
+  Form form;
+  int posts = 0;
+  void Post(const std::string& a, const Form& f) override {
+    action = a;
+    form = f;
+    ++posts;
+  }
+};
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store::Prefs::DeleteAll();
+    PieceManager::LoadKifuNo = 0;
+    PieceManager::KnightTour = false;
+    uploader = std::make_shared<RecordingUploader>();
+    PlayHooks::Current().uploader = uploader;
+    SaveData::SetCPU(false);
+    SaveData::SetChessAnime(false);
+  }
+  void TearDown() override {
+    PlayHooks::Current() = PlayHooks();
+    PieceManager::LoadKifuNo = 0;
+    store::Prefs::DeleteAll();
+  }
+
+  PieceManager* Boot() {
+    harness = std::make_unique<test_support::Harness>();
+    if (!engine::SceneManager::HasScene("Game")) scenes::RegisterGameScene(3);
+    harness->Boot("Game");
+    harness->Step(1);
+    pm = harness->FindComponent<PieceManager>("PieceManager");
+    if (!pm) ADD_FAILURE() << "no controller in the scene";
+    return pm;
+  }
+
+  void Settle() {
+    harness->StepUntil([this] { return !pm->AnimationNowOnly() && !pm->prevTwo; }, 2000);
+    harness->Step(1);
+  }
+
+  // A move by touches: the piece, then its target.
+  void Play(int fx, int fy, int tx, int ty) {
+    ASSERT_TRUE(pm->TouchSquare(fx, fy)) << fx << fy;
+    ASSERT_TRUE(pm->TouchSquare(tx, ty)) << tx << ty;
+    Settle();
+  }
+
+  std::array<int8_t, 64> Codes() const {
+    std::array<int8_t, 64> codes{};
+    for (Piece* p : pm->pieceList) {
+      if (p->isDead) continue;
+      int code = static_cast<int>(p->pieceType) + 1;
+      codes[static_cast<size_t>(p->AIIndex())] = static_cast<int8_t>(p->isPlayer ? code : -code);
+    }
+    return codes;
+  }
+
+  void ExpectInStep() const {
+    EXPECT_EQ(Codes(), pm->abstractBoard->squares);
+    EXPECT_EQ(pm->whiteTurn, pm->abstractBoard->whiteTurnToMove());
+  }
+
+  std::unique_ptr<test_support::Harness> harness;
+  PieceManager* pm = nullptr;
+  std::shared_ptr<RecordingUploader> uploader;
+};
