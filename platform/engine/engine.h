@@ -274,3 +274,24 @@ class Engine {
 };
 
 }  // namespace engine
+
+namespace engine {
+
+// The first live component of type T on an active object (or on any object with
+// includeInactive), in creation order; null when none.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+  for (T* t : Engine::Current().FindAll<T>())
+    if (includeInactive || (t->gameObject() && t->gameObject()->activeInHierarchy())) return t;
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+  std::vector<T*> out;
+  for (T* t : Engine::Current().FindAll<T>())
+    if (includeInactive || (t->gameObject() && t->gameObject()->activeInHierarchy())) out.push_back(t);
+  return out;
+}
+
+}  // namespace engine

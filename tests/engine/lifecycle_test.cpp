@@ -244,3 +244,33 @@ TEST_F(Lifecycle, InstantiateCopiesTreeValuesAndWakesWhenComplete) {
 }
 
 }  // namespace
+
+namespace {
+
+class Holder : public engine::Cloneable<Holder> {
+ public:
+  engine::Ref<engine::GameObject> inside, outside;
+  void RemapReferences(const engine::CloneMap& map) override {
+    map.Remap(inside);
+    map.Remap(outside);
+  }
+};
+
+TEST(Instantiate, ReferencesIntoTheTreePointAtTheCopyOthersStay) {
+  test_support::Harness h;
+  GameObject* other = GameObject::Create("Other");
+  GameObject* tmpl = GameObject::Create("T");
+  auto* holder = tmpl->AddComponent<Holder>();
+  holder->inside = GameObject::Create("Model", tmpl->transform());
+  holder->outside = other;
+  GameObject* copy = engine::Instantiate(tmpl);
+  auto* c = copy->GetComponent<Holder>();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->inside.get(), copy->transform()->Find("Model")->gameObject());
+  EXPECT_EQ(c->outside.get(), other);
+  EXPECT_EQ(engine::FindObjectsOfType<Holder>().size(), 2u);
+  tmpl->SetActive(false);
+  EXPECT_EQ(engine::FindObjectOfType<Holder>(), c);
+}
+
+}  // namespace

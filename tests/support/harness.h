@@ -9,11 +9,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/engine/clock.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
 
 namespace test_support {
 
@@ -45,6 +47,27 @@ class Harness {
   // Moves real time without a frame (for real-time waits and clock reads).
   void AdvanceClock(double seconds) { clock_->Advance(seconds); }
 
+  // --- scripted input: each call feeds the input and steps one frame ---
+  void PressAt(engine::Vector2 screen, int finger = 0);
+  void MoveTo(engine::Vector2 screen, int finger = 0);
+  void ReleaseAt(engine::Vector2 screen, int finger = 0);
+  // Press, then release at the same point a frame later.
+  void TapAt(engine::Vector2 screen, int finger = 0);
+  // The back key (Escape) down for one frame, then up.
+  void PressBackKey();
+  // Where an object shows on screen: a UI widget's rectangle centre, or a scene object's
+  // position through the main camera. Nullopt when it is not found or not in view.
+  std::optional<engine::Vector2> ScreenPointOf(const std::string& objectName) const;
+  // Taps the screen point of the named object; false when it has none.
+  bool TapObject(const std::string& objectName);
+
+  // --- widgets ---
+  // Clicks the named object's Button as a tap would (nothing when inactive or not
+  // interactable); false when there is no such active button.
+  bool ClickButton(const std::string& objectName);
+  // What the named object's Text shows; nullopt when there is none.
+  std::optional<std::string> TextOf(const std::string& objectName) const;
+
   // The first active object with this name or path, null when none.
   engine::GameObject* Find(const std::string& nameOrPath) const;
   template <class T>
@@ -63,6 +86,7 @@ class Harness {
   std::shared_ptr<engine::FakeClock> clock_;
   std::unique_ptr<engine::Engine> engine_;
   float frameTime_;
+  std::function<void()> feed_;  // input for the next frame
 };
 
 }  // namespace test_support
