@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/engine/engine.h"
+
 namespace engine {
 namespace {
 
@@ -48,6 +50,7 @@ struct State {
   std::array<Flags, kKeys> keys;
   std::string typed;
   Pinch pinch;
+  long long advancedAt = -1;  // engine frame of the last BeginFrame that took effect
 };
 
 State& S() {
@@ -164,6 +167,11 @@ const std::string& Input::inputString() { return S().typed; }
 
 void Input::BeginFrame() {
   auto& s = S();
+  if (Engine* e = Engine::CurrentOrNull()) {
+    long long frame = e->timeState().frameCount;
+    if (frame == s.advancedAt) return;
+    s.advancedAt = frame;
+  }
   std::erase_if(s.fingers, [](const Finger& f) { return !Live(f); });
   for (auto& f : s.fingers) {
     f.touch.phase = TouchPhase::Stationary;
@@ -249,6 +257,10 @@ void Input::FeedPinch(Vector2 centre, float distanceDelta) {
   }
 }
 
-void Input::Reset() { S() = State{}; }
+void Input::Reset() {
+  S() = State{};
+  // Input fed from now until the next frame belongs to that frame.
+  if (Engine* e = Engine::CurrentOrNull()) S().advancedAt = e->timeState().frameCount;
+}
 
 }  // namespace engine

@@ -80,6 +80,8 @@ class Input {
   static const std::string& inputString();
 
   // --- what the backend feeds ---
+  // Ends the last frame's input. Only the first call after an engine frame takes effect, so a
+  // host may call it both after a frame and before the next.
   static void BeginFrame();
   static void PressTouch(int fingerId, Vector2 position);
   static void MoveTouch(int fingerId, Vector2 position);
