@@ -293,9 +293,15 @@ cgMoveList cgBoard::findLegalMoves(bool asWhite) {
   if (canLong) own_.push({lc.from, lc.to, V::AlphaBeta_Weight_LongCastle, cgUnblockedMove::Castling, 0});
   if (canShort) own_.push({sc.from, sc.to, V::AlphaBeta_Weight_ShortCastle, cgUnblockedMove::Castling, 0});
 
-  // Highest weight first; equal weights keep the generation order.
-  std::stable_sort(own_.items.begin(), own_.items.begin() + own_.size,
-                   [](const cgUnblockedMove& a, const cgUnblockedMove& b) { return a.positionalVal > b.positionalVal; });
+  // Highest weight first; equal weights keep the generation order. An insertion sort: the lists
+  // are short, and std::stable_sort would take its buffer from the heap at every node.
+  for (int i = 1; i < own_.size; ++i) {
+    const cgUnblockedMove m = own_.items[static_cast<std::size_t>(i)];
+    int j = i;
+    for (; j > 0 && own_.items[static_cast<std::size_t>(j - 1)].positionalVal < m.positionalVal; --j)
+      own_.items[static_cast<std::size_t>(j)] = own_.items[static_cast<std::size_t>(j - 1)];
+    own_.items[static_cast<std::size_t>(j)] = m;
+  }
 
   // The king may not step onto a square the opponent reaches (a pawn's push reaches nothing).
   std::uint64_t reached = 0;

@@ -1,0 +1,5 @@
+# Engine board and computer opponents: perft speed, one search step per level, and the heap use of
+# listing moves.
+chess_add_bench(chess_perft_bench SOURCES chess_perft.cpp LIBS chess)
+chess_add_bench(chess_engine_step_bench SOURCES chess_engine_step.cpp LIBS chess)
+chess_add_bench(chess_alloc_bench SOURCES chess_alloc.cpp LIBS chess)

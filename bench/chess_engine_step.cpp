@@ -1,0 +1,54 @@
+// One engine step (one root move searched) at the three strongest levels, over a fixed suite of
+// positions: every root step of each position's analysis is timed; the median and the worst go
+// into the counters.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
+#include "bench/chess_positions.h"
+#include "chess/cg_alpha_beta_engine.h"
+#include "tests/chess/position_reader.h"
+
+namespace {
+
+struct Level {
+  int weak, strong;
+};
+
+void BM_EngineStep(benchmark::State& state) {
+  // Levels 8, 9, 10 of the match controller: weak and strong depths.
+  static const Level levels[] = {{3, 3}, {4, 3}, {4, 4}};
+  const Level level = levels[state.range(0) - 8];
+  std::vector<double> steps;
+  for (auto _ : state) {
+    steps.clear();
+    for (const char* fen : ChessBenchPositions()) {
+      cgBoard board = chess_test::FromFen(fen);
+      cgAlphaBetaEngine e;
+      e.SearchDepthWeak = static_cast<std::uint8_t>(level.weak);
+      e.SearchDepthStrong = static_cast<std::uint8_t>(level.strong);
+      e._board = &board;
+      e.MoveAsWhite = board.whiteTurnToMove();
+      e.SetMoves();
+      if (e.Moves.size() < 2) continue;
+      e.BeginAnalysis();
+      bool more = true;
+      while (more) {
+        const auto t0 = std::chrono::steady_clock::now();
+        more = e.AnalyzeNextRootMove();
+        steps.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      }
+    }
+  }
+  std::sort(steps.begin(), steps.end());
+  state.counters["steps"] = static_cast<double>(steps.size());
+  state.counters["median_us"] = steps.empty() ? 0 : steps[steps.size() / 2];
+  state.counters["p99_us"] = steps.empty() ? 0 : steps[steps.size() * 99 / 100];
+  state.counters["worst_us"] = steps.empty() ? 0 : steps.back();
+}
+
+BENCHMARK(BM_EngineStep)->DenseRange(8, 10)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
