@@ -54,6 +54,10 @@ class Component : public Object {
   void StopCoroutine(const Coroutine& c);
   void StopAllCoroutines();
 
+  // A text message sent to this object by name (the platform bridge's answers, see
+  // send_message.h); true when this component handled it.
+  virtual bool ReceiveMessage(const std::string& /*method*/, const std::string& /*argument*/) { return false; }
+
   // A copy of this component for Instantiate, or null when the component is not clonable.
   virtual std::shared_ptr<Component> Clone() const { return nullptr; }
   // After a whole tree is cloned: point references at the clone's own objects.

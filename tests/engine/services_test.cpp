@@ -2,12 +2,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/engine/animator.h"
 #include "platform/engine/application.h"
 #include "platform/engine/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/resources.h"
+#include "platform/engine/send_message.h"
 #include "tests/support/harness.h"
 #include "tests/support/log_capture.h"
 
@@ -113,6 +115,47 @@ TEST(Animator, PlaysEntryStateWithSpeedAndApplies) {
   EXPECT_FALSE(anim->finished());
   anim->SetRuntimeAnimatorController(nullptr);
   EXPECT_EQ(anim->currentStateName(), "");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Messages, ReachTheNamedObjectOnTheMainLoop) {
+  struct Receiver : engine::Component {
+    std::string got;
+    bool ReceiveMessage(const std::string& method, const std::string& arg) override {
+      if (method != "OnReceive") return false;
+      got = arg;
+      return true;
+    }
+  };
+  test_support::Harness h;
+  auto* r = GameObject::Create("InstallReferrerReceiver")->AddComponent<Receiver>();
+  test_support::LogCapture logs;
+  std::thread([] {
+    engine::SendMessageTo("InstallReferrerReceiver", "OnReceive", "utm=1,2,3");
+    engine::SendMessageTo("Nobody", "OnReceive", "x");
+  }).join();
+  EXPECT_EQ(r->got, "");
+  h.Step();
+  EXPECT_EQ(r->got, "utm=1,2,3");
+  EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 1);
+}
+
+TEST(Log, ListenersHearEveryEntryButNotTheirOwn) {
+  test_support::LogCapture capture;
+  std::vector<std::string> heard;
+  int id = engine::Log::AddListener([&](const engine::LogEntry& e) {
+    heard.push_back(std::string(engine::Log::LevelName(e.level)) + ":" + e.text);
+    engine::Log::Info("watcher saw " + e.text);
+  });
+  engine::Log::Warning("w");
+  engine::Log::Error("e");
+  engine::Log::RemoveListener(id);
+  engine::Log::Error("after");
+  EXPECT_EQ(heard, (std::vector<std::string>{"Warning:w", "Error:e"}));
+  EXPECT_EQ(capture.Count("watcher saw"), 2);
 }
 
 }  // namespace
