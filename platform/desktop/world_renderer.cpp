@@ -38,6 +38,8 @@ WorldRenderer::~WorldRenderer() {
 
 void WorldRenderer::Draw(int screenWidth, int screenHeight) {
   lastTriangles_ = 0;
+  // The scene's sun, when it has one, lights the models from its forward axis.
+  if (engine::GameObject* sun = engine::GameObject::Find("Directional Light")) light_.direction = sun->transform()->forward();
   for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera, screenWidth, screenHeight);
 }
 

@@ -1,0 +1,68 @@
+#include "platform/desktop/desktop_app.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/desktop/mixer_audio.h"
+#include "platform/engine/application.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/log.h"
+
+namespace desktop {
+
+void ApplySystemLanguage() {
+  using engine::SystemLanguage;
+  SystemLanguage language = SystemLanguage::English;
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language) {
+      const char* l = locales[0].language;
+      if (!std::strcmp(l, "ja")) language = SystemLanguage::Japanese;
+      else if (!std::strcmp(l, "zh")) language = SystemLanguage::Chinese;
+      else if (!std::strcmp(l, "ko")) language = SystemLanguage::Korean;
+      else if (!std::strcmp(l, "fr")) language = SystemLanguage::French;
+      else if (!std::strcmp(l, "de")) language = SystemLanguage::German;
+      else if (!std::strcmp(l, "es")) language = SystemLanguage::Spanish;
+    }
+    SDL_free(locales);
+  }
+  engine::Application::SetSystemLanguage(language);
+}
+
+int RunInWindow(engine::Engine& eng, const RunOptions& options, const std::function<void()>& boot) {
+  Window window;
+  if (!window.Open(options.window)) return 1;
+  ApplySystemLanguage();
+  engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+  std::shared_ptr<MixerAudio> audio;
+  if (options.sound) {
+    audio = std::make_shared<MixerAudio>();
+    if (audio->ok()) engine::Audio::SetBackend(audio);
+  }
+  if (boot) boot();
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const Uint64 frameTicks = frequency / 60;
+  Uint64 next = SDL_GetPerformanceCounter();
+  for (long frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
+    bool open = window.PumpEvents();
+    if (!open) engine::Application::Quit();
+    eng.StepByClock();
+    if (engine::Application::quitRequested()) break;
+    window.Render();
+    if (options.afterFrame) options.afterFrame(frame, window);
+    // Keep to 60 frames a second even where the display gives no vertical sync.
+    next += frameTicks;
+    Uint64 now = SDL_GetPerformanceCounter();
+    if (now < next)
+      SDL_Delay(static_cast<Uint32>((next - now) * 1000 / frequency));
+    else if (now - next > frameTicks * 4)
+      next = now;
+  }
+  if (!engine::Application::quitRequested()) engine::Application::Quit();
+  eng.DeliverQuit();
+  engine::Audio::SetBackend(nullptr);
+  return 0;
+}
+
+}  // namespace desktop

@@ -1,0 +1,28 @@
+// Runs the engine in the game's window: 60 frames a second, sound through the mixer, the
+// system language from the desktop's locale, and a clean end on the window's close button
+// (every component hears the quit, then the store is saved).
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/desktop/window.h"
+#include "platform/engine/engine.h"
+
+namespace desktop {
+
+struct RunOptions {
+  WindowOptions window;
+  long maxFrames = 0;  // 0: until the window closes
+  bool sound = true;
+  // Called after each drawn frame with its number (tests, screenshots).
+  std::function<void(long frame, Window& window)> afterFrame;
+};
+
+// Sets the engine's system language from the desktop's preferred locale.
+void ApplySystemLanguage();
+// Opens the window, boots nothing (the caller boots its first scene before or after), and runs
+// the frame loop. Returns 0, or 1 when the window could not open.
+int RunInWindow(engine::Engine& eng, const RunOptions& options, const std::function<void()>& boot);
+
+}  // namespace desktop
