@@ -65,6 +65,9 @@ class MessagePackSerializer {
 
  private:
   static msgpack::object_handle Unpack(std::string_view bytes);
+// GCC 12 reports moves of std::optional<std::string> fields as reads of uninitialised memory.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
   template <class T>
   static T Convert(const msgpack::object& o) {
     try {
@@ -75,6 +78,7 @@ class MessagePackSerializer {
       throw MessagePackSerializationError("The value does not have the shape of the expected record");
     }
   }
+#pragma GCC diagnostic pop
 };
 
 // Engine load hook: installs the standard options before the first scene loads.

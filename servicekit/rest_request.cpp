@@ -97,8 +97,9 @@ engine::Routine RestRequest::SendWebRequest(int timeout) {
   if (timeout > 0) webRequest_->SetTimeout(timeout);
   startTime_ = std::chrono::system_clock::now();
   webRequest_->Send();
-  auto request = webRequest_;
-  co_await engine::WaitUntil([request] { return request->isDone(); });
+  // Only a raw pointer in the awaited predicate: GCC 12 may destroy a co_await's temporaries
+  // twice, which an owning capture would not survive. keepAlive holds the request.
+  co_await engine::WaitUntil([this] { return webRequest_->isDone(); });
   endTime_ = std::chrono::system_clock::now();
   if (webRequest_->result() != net::WebRequest::Result::Success) {
     error_ = webRequest_->error();

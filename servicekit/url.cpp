@@ -55,10 +55,10 @@ std::optional<std::string> NormalizeBaseAddress(const std::string& text) {
   if (schemeEnd == std::string::npos) return std::nullopt;
   std::string scheme = s.substr(0, schemeEnd);
   if (scheme != "http" && scheme != "https") return std::nullopt;
-  while (!s.empty() && s.back() == '/') s.pop_back();
   std::string host = s.substr(schemeEnd + 3);
+  while (!host.empty() && host.back() == '/') host.pop_back();
   if (!ValidHost(host)) return std::nullopt;
-  return s;
+  return scheme + "://" + host;
 }
 
 std::string Url::HubURL::Domain(int32_t server) const {
