@@ -1,11 +1,15 @@
 #include "platform/engine/ui_draw_list.h"
 
 #include <algorithm>
+#include <map>
+
+#include "platform/engine/engine.h"
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui_canvas.h"
 #include "platform/engine/ui_graphic.h"
+#include "platform/engine/ui_selectable.h"
 
 namespace engine::ui {
 namespace {
@@ -54,6 +58,13 @@ bool Raycastable(const UIDrawItem& item) {
 std::vector<UIDrawItem> DrawList() {
   Walker w;
   for (Canvas* root : Canvas::RootCanvasesInOrder()) w.Visit(root->gameObject(), root, std::nullopt);
+  if (Engine* e = Engine::CurrentOrNull()) {
+    std::map<const Graphic*, Color> tints;
+    for (Selectable* s : e->FindAll<Selectable>())
+      if (s->targetGraphic() && s->isActiveAndEnabled()) tints[s->targetGraphic()] = s->currentTint();
+    for (auto& item : w.items)
+      if (auto it = tints.find(item.graphic); it != tints.end()) item.tint = it->second;
+  }
   std::stable_sort(w.items.begin(), w.items.end(),
                    [](const UIDrawItem& a, const UIDrawItem& b) { return a.sortingOrder < b.sortingOrder; });
   return w.items;

@@ -22,6 +22,9 @@ struct UIDrawItem {
   std::optional<Rect> clip;
   // False for a mask's own graphic when the mask hides it; it still takes hits.
   bool visible = true;
+  // State tint of the widget that targets this graphic (white when none): multiply it with the
+  // graphic's drawColor().
+  Color tint = Color::white();
 };
 
 namespace ui {

@@ -8,6 +8,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_canvas.h"
+#include "platform/engine/ui_draw_list.h"
 #include "platform/engine/ui_dropdown.h"
 #include "platform/engine/ui_event_system.h"
 #include "platform/engine/ui_graphic.h"
@@ -124,6 +125,13 @@ TEST_F(Widgets, CanvasGroupGatesInteractionAndFades) {
   EXPECT_FALSE(b->IsInteractable());
   EXPECT_EQ(b->currentTint(), b->colors().disabledColor);
   EXPECT_FLOAT_EQ(b->targetGraphic()->drawColor().a, 0.5f);
+  bool drawn = false;
+  for (auto& item : ui::DrawList())
+    if (item.graphic == b->targetGraphic()) {
+      drawn = true;
+      EXPECT_EQ(item.tint, b->colors().disabledColor);
+    }
+  EXPECT_TRUE(drawn);
   group->SetInteractable(true);
   b->SetInteractable(false);
   b->Press();
