@@ -37,6 +37,8 @@ void cgAlphaBetaEngine::BeginAnalysis() {
 bool cgAlphaBetaEngine::AnalyzeNextRootMove() {
   if (nextRoot_ >= Moves.size()) return false;
   const cgMoveRef& p = Moves[nextRoot_++];
+  // The leaves read the running score; the squares may have been written directly since.
+  _board->ResyncScore();
   p->val = AlphaBeta(p, DepthFor(*p), rootAlpha_, rootBeta_, !MoveAsWhite);
   if (MoveAsWhite)
     rootAlpha_ = std::max(rootAlpha_, p->val);
@@ -62,21 +64,21 @@ int cgAlphaBetaEngine::AlphaBeta(const cgMoveRef& node, int depth, int alpha, in
   board.move(node);
   int value;
   if (depth <= 0) {
-    value = board.Evaluate();
-  } else if (maximizing) {
-    value = INT_MIN;
-    const cgMoveList children = board.findLegalMoves(true);
-    for (const cgMoveRef& c : children) {
-      value = std::max(value, AlphaBeta(c, depth - 1, alpha, beta, false));
-      alpha = std::max(alpha, value);
-      if (alpha >= beta) break;
-    }
+    value = board.IncrementalEvaluate();
   } else {
-    value = INT_MAX;
-    const cgMoveList children = board.findLegalMoves(false);
-    for (const cgMoveRef& c : children) {
-      value = std::min(value, AlphaBeta(c, depth - 1, alpha, beta, true));
-      beta = std::min(beta, value);
+    // The children as findLegalMoves lists them; a move object is made only for those played.
+    cgUnblockedMove children[cgBoard::kListCapacity];
+    const int n = board.ListLegalMoves(maximizing, children, cgBoard::kListCapacity);
+    value = maximizing ? INT_MIN : INT_MAX;
+    for (int i = 0; i < n; ++i) {
+      const int v = AlphaBeta(cgBoard::MakeListedMove(children[i]), depth - 1, alpha, beta, !maximizing);
+      if (maximizing) {
+        value = std::max(value, v);
+        alpha = std::max(alpha, value);
+      } else {
+        value = std::min(value, v);
+        beta = std::min(beta, value);
+      }
       if (alpha >= beta) break;
     }
   }

@@ -41,6 +41,7 @@ cgBoard::cgBoard(const std::int8_t* positions) { Init(positions); }
 void cgBoard::Init(const std::int8_t* positions) {
   const std::int8_t* src = positions ? positions : defaultStartPosition.data();
   for (std::size_t i = 0; i < 64; ++i) squares[i] = src[i];
+  ResyncScore();
   moves.reserve(kHistoryReserve);
   _generateAllPossibleMoves();
 }
@@ -53,28 +54,28 @@ void cgBoard::move(const cgMoveRef& m, std::optional<int> pieceType) {
   const std::uint8_t from = m->from;
   const std::uint8_t to = m->to;
   m->capturedType = squares[to];
-  squares[to] = squares[from];
-  squares[from] = 0;
+  _put(to, squares[from]);
+  _put(from, 0);
   if (std::uint8_t* c = CornerCaptureCounter(*this, to, m->capturedType)) ++*c;
 
   const auto promoted = static_cast<std::int8_t>(pieceType.value_or(4) + 1);
   m->queened = false;
   if (to <= 7 && squares[to] == 1) {
     m->queened = true;
-    squares[to] = promoted;
+    _put(to, promoted);
   } else if (to > 55 && squares[to] == -1) {
     m->queened = true;
-    squares[to] = static_cast<std::int8_t>(-promoted);
+    _put(to, static_cast<std::int8_t>(-promoted));
   }
 
   if (cgCastlingMove* c = m->AsCastling()) {
-    squares[c->secondTo] = squares[c->secondFrom];
-    squares[c->secondFrom] = 0;
+    _put(c->secondTo, squares[c->secondFrom]);
+    _put(c->secondFrom, 0);
     c->castledWhite = _whiteTurnToMove;
     (_whiteTurnToMove ? whiteHasCastled : blackHasCastled) = true;
   } else if (cgEnPassantMove* e = m->AsEnPassant()) {
     m->capturedType = squares[e->attackingSquare];
-    squares[e->attackingSquare] = 0;
+    _put(e->attackingSquare, 0);
   }
 
   const std::int8_t piece = squares[to];
@@ -99,15 +100,15 @@ void cgBoard::revert() {
 
   const std::uint8_t from = last->from;
   const std::uint8_t to = last->to;
-  squares[from] = squares[to];
+  _put(from, squares[to]);
   if (const cgEnPassantMove* e = last->AsEnPassant()) {
-    squares[e->attackingSquare] = last->capturedType;
-    squares[to] = 0;
+    _put(e->attackingSquare, last->capturedType);
+    _put(to, 0);
   } else {
-    squares[to] = last->capturedType;
+    _put(to, last->capturedType);
     if (std::uint8_t* c = CornerCaptureCounter(*this, to, last->capturedType)) --*c;
   }
-  if (last->queened) squares[from] = from < 31 ? 1 : -1;
+  if (last->queened) _put(from, from < 31 ? 1 : -1);
 
   const std::int8_t piece = squares[from];
   if (piece == -kRook && from == 0) --_blackARookMoves;
@@ -118,8 +119,8 @@ void cgBoard::revert() {
   if (piece == -kKing) --_blackKingMoves;
 
   if (const cgCastlingMove* c = last->AsCastling()) {
-    squares[c->secondFrom] = squares[c->secondTo];
-    squares[c->secondTo] = 0;
+    _put(c->secondFrom, squares[c->secondTo]);
+    _put(c->secondTo, 0);
     (c->castledWhite ? whiteHasCastled : blackHasCastled) = false;
   }
 

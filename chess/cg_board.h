@@ -13,6 +13,7 @@
 
 #include "chess/cg_move_set.h"
 #include "chess/cg_simple_move.h"
+#include "chess/cg_value_modifiers.h"
 
 // A move of one piece as the generator sees it before it becomes a move object.
 struct cgUnblockedMove {
@@ -25,6 +26,27 @@ struct cgUnblockedMove {
 };
 
 using cgByteList = std::vector<std::uint8_t, cgPoolAllocator<std::uint8_t>>;
+
+// What a piece code (-6..6, at index code + 6) on a square adds to Evaluate(): material plus
+// square bonus, negated for black.
+inline constexpr auto cgPieceSquareValues = [] {
+  using V = cgValueModifiers;
+  std::array<std::array<int, 64>, 13> t{};
+  for (std::size_t sq = 0; sq < 64; ++sq) {
+    const int values[7] = {0,
+                           V::Value_Pawn + V::Positions_Pawn[sq],
+                           V::Value_Rook + V::Positions_Rook[sq],
+                           V::Value_Knight + V::Positions_Knight[sq],
+                           V::Value_Bishop + V::Positions_Bishop[sq],
+                           V::Value_Queen,
+                           V::Value_King};
+    for (int c = 1; c <= 6; ++c) {
+      t[static_cast<std::size_t>(6 + c)][sq] = values[c];
+      t[static_cast<std::size_t>(6 - c)][sq] = -values[c];
+    }
+  }
+  return t;
+}();
 
 class cgBoard {
  public:
@@ -100,9 +122,19 @@ class cgBoard {
   // --- evaluation (cg_board_evaluate.cpp) ---
   // White's point of view: material, square bonus and castling terms.
   int Evaluate() const;
+  // The same score from a running sum that move() and revert() keep, for the search's leaves.
+  // It follows the squares only through move() and revert(); ResyncScore() after direct writes.
+  int IncrementalEvaluate() const { return psq_ + _castlingTerms(); }
+  void ResyncScore();
+
+  // --- the search's allocation-free listing (cg_board_legal.cpp) ---
+  // findLegalMoves into `out` as plain records; returns their count.
+  int ListLegalMoves(bool asWhite, cgUnblockedMove* out, int capacity);
+  // The move object for a listed record.
+  static cgMoveRef MakeListedMove(const cgUnblockedMove& m);
+  static constexpr int kListCapacity = 512;
 
  private:
-  static constexpr int kListCapacity = 512;
   struct MoveBuffer {
     std::array<cgUnblockedMove, kListCapacity> items;
     int size = 0;
@@ -112,6 +144,15 @@ class cgBoard {
   };
 
   void Init(const std::int8_t* positions);
+  void _generate(bool asWhite);
+  int _castlingTerms() const;
+  // Writes one square and keeps the running score.
+  void _put(int square, std::int8_t piece) {
+    psq_ += cgPieceSquareValues[static_cast<std::size_t>(piece + 6)][static_cast<std::size_t>(square)] -
+            cgPieceSquareValues[static_cast<std::size_t>(squares[static_cast<std::size_t>(square)] + 6)]
+                               [static_cast<std::size_t>(square)];
+    squares[static_cast<std::size_t>(square)] = piece;
+  }
   void _collectMoves(const cgMoveSet& set, bool isEnemy, cgUnblockedMove* out, int& size, int capacity) const;
   void _findEnPassant(bool asWhite);
   void _applyPin(const cgUnblockedMove& e);
@@ -125,4 +166,5 @@ class cgBoard {
 
   MoveBuffer own_;
   MoveBuffer enemy_;
+  int psq_ = 0;
 };

@@ -35,6 +35,24 @@ bool IsSlider(std::int8_t piece) {
 
 std::uint64_t Bit(int square) { return std::uint64_t{1} << square; }
 
+// Direction (0..7) of the straight line from one square to another, -1 when none.
+const auto kDirection = [] {
+  std::array<std::array<std::int8_t, 64>, 64> t{};
+  for (auto& row : t) row.fill(-1);
+  const int df[8] = {-1, 0, 1, -1, 1, -1, 0, 1}, dr[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+  for (int from = 0; from < 64; ++from)
+    for (int d = 0; d < 8; ++d)
+      for (int f = from % 8 + df[d], r = from / 8 + dr[d]; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
+        t[static_cast<std::size_t>(from)][static_cast<std::size_t>(f + r * 8)] = static_cast<std::int8_t>(d);
+  return t;
+}();
+
+// Whether b and c lie on one ray from a: only then can a slider on a pin anything on b to c.
+bool SameRay(int a, int b, int c) {
+  const std::int8_t d = kDirection[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+  return d >= 0 && d == kDirection[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
+}
+
 // The ray of a sliding pattern that holds `square`, markers dropped.
 struct Ray {
   std::array<std::uint8_t, 8> squares{};
@@ -235,28 +253,39 @@ void cgBoard::_dropNonKingMoves() {
   own_.size = keep;
 }
 
+cgMoveRef cgBoard::MakeListedMove(const cgUnblockedMove& m) {
+  switch (m.kind) {
+    case cgUnblockedMove::Castling: {
+      const std::uint8_t rookFrom = m.to == 58 ? 56 : m.to == 62 ? 63 : m.to == 2 ? 0 : 7;
+      const std::uint8_t rookTo = m.to == 58 ? 59 : m.to == 62 ? 61 : m.to == 2 ? 3 : 5;
+      return cgNewMove<cgCastlingMove>(m.from, m.to, m.positionalVal, rookFrom, rookTo);
+    }
+    case cgUnblockedMove::EnPassant:
+      return cgNewMove<cgEnPassantMove>(m.from, m.to, m.positionalVal, m.attackingSquare);
+    default: return cgNewMove<cgSimpleMove>(m.from, m.to, m.positionalVal);
+  }
+}
+
 cgMoveList cgBoard::_materialize() const {
   cgMoveList list;
   list.reserve(static_cast<std::size_t>(own_.size));
-  for (int i = 0; i < own_.size; ++i) {
-    const cgUnblockedMove& m = own_.items[static_cast<std::size_t>(i)];
-    switch (m.kind) {
-      case cgUnblockedMove::Castling: {
-        const std::uint8_t rookFrom = m.to == 58 ? 56 : m.to == 62 ? 63 : m.to == 2 ? 0 : 7;
-        const std::uint8_t rookTo = m.to == 58 ? 59 : m.to == 62 ? 61 : m.to == 2 ? 3 : 5;
-        list.push_back(cgNewMove<cgCastlingMove>(m.from, m.to, m.positionalVal, rookFrom, rookTo));
-        break;
-      }
-      case cgUnblockedMove::EnPassant:
-        list.push_back(cgNewMove<cgEnPassantMove>(m.from, m.to, m.positionalVal, m.attackingSquare));
-        break;
-      default: list.push_back(cgNewMove<cgSimpleMove>(m.from, m.to, m.positionalVal)); break;
-    }
-  }
+  for (int i = 0; i < own_.size; ++i) list.push_back(MakeListedMove(own_.items[static_cast<std::size_t>(i)]));
   return list;
 }
 
 cgMoveList cgBoard::findLegalMoves(bool asWhite) {
+  _generate(asWhite);
+  return _materialize();
+}
+
+int cgBoard::ListLegalMoves(bool asWhite, cgUnblockedMove* out, int capacity) {
+  _generate(asWhite);
+  const int n = std::min(own_.size, capacity);
+  std::copy(own_.items.begin(), own_.items.begin() + n, out);
+  return n;
+}
+
+void cgBoard::_generate(bool asWhite) {
   _findEnPassant(asWhite);
   own_.size = 0;
   enemy_.size = 0;
@@ -277,6 +306,9 @@ cgMoveList cgBoard::findLegalMoves(bool asWhite) {
   bool canLong = kingHome && longCastlingRights(asWhite) && squares[lc.rookFrom] == rook &&
                  squares[lc.rookFrom + 1] == 0 && squares[lc.to] == 0 && squares[lc.rookTo] == 0;
 
+  int ownKing = -1;
+  for (int sq = 0; sq < 64 && ownKing < 0; ++sq)
+    if (squares[static_cast<std::size_t>(sq)] == king) ownKing = sq;
   bool inCheck = false;
   for (int i = 0; i < enemy_.size; ++i) {
     const cgUnblockedMove e = enemy_.items[static_cast<std::size_t>(i)];
@@ -286,21 +318,25 @@ cgMoveList cgBoard::findLegalMoves(bool asWhite) {
       canShort = canLong = false;
       continue;
     }
-    if (target != 0 && IsSlider(squares[e.from])) _applyPin(e);
+    if (target != 0 && ownKing >= 0 && IsSlider(squares[e.from]) && SameRay(e.from, e.to, ownKing)) _applyPin(e);
     if (e.to == sc.rookTo || e.to == sc.to) canShort = false;
     if (e.to == lc.to || e.to == lc.rookTo) canLong = false;
   }
   if (canLong) own_.push({lc.from, lc.to, V::AlphaBeta_Weight_LongCastle, cgUnblockedMove::Castling, 0});
   if (canShort) own_.push({sc.from, sc.to, V::AlphaBeta_Weight_ShortCastle, cgUnblockedMove::Castling, 0});
 
-  // Highest weight first; equal weights keep the generation order. An insertion sort: the lists
-  // are short, and std::stable_sort would take its buffer from the heap at every node.
-  for (int i = 1; i < own_.size; ++i) {
-    const cgUnblockedMove m = own_.items[static_cast<std::size_t>(i)];
-    int j = i;
-    for (; j > 0 && own_.items[static_cast<std::size_t>(j - 1)].positionalVal < m.positionalVal; --j)
-      own_.items[static_cast<std::size_t>(j)] = own_.items[static_cast<std::size_t>(j - 1)];
-    own_.items[static_cast<std::size_t>(j)] = m;
+  // Highest weight first; equal weights keep the generation order. The generation index in the
+  // key makes every key distinct, so an unstable sort gives the stable order without the heap
+  // buffer std::stable_sort would take at every node.
+  {
+    std::array<std::uint32_t, kListCapacity> keys;
+    const auto n = static_cast<std::size_t>(own_.size);
+    for (std::size_t i = 0; i < n; ++i)
+      keys[i] = static_cast<std::uint32_t>(127 - own_.items[i].positionalVal) << 16 | static_cast<std::uint32_t>(i);
+    std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
+    std::array<cgUnblockedMove, kListCapacity> sorted;
+    for (std::size_t i = 0; i < n; ++i) sorted[i] = own_.items[keys[i] & 0xFFFF];
+    std::copy(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n), own_.items.begin());
   }
 
   // The king may not step onto a square the opponent reaches (a pawn's push reaches nothing).
@@ -320,7 +356,7 @@ cgMoveList cgBoard::findLegalMoves(bool asWhite) {
 
   const cgUnblockedMove marker{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
   if (own_.size == 0) own_.push(marker);
-  if (!inCheck) return _materialize();
+  if (!inCheck) return;
 
   int checkers = 0;
   cgUnblockedMove checker;
@@ -341,7 +377,6 @@ cgMoveList cgBoard::findLegalMoves(bool asWhite) {
     _dropNonKingMoves();
   }
   if (own_.size == 0) own_.push(marker);
-  return _materialize();
 }
 
 cgMoveList cgBoard::findStrictLegalMoves(bool asWhite) {

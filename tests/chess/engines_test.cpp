@@ -2,6 +2,7 @@
 // orderings, progress and the random picks.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <memory>
 #include <set>
@@ -113,6 +114,54 @@ TEST_F(Engines, BestEngineSeesMateAsKingCapture) {
   Request(e, b, true);
   ASSERT_TRUE(RunToEnd(e));
   EXPECT_EQ(cgGlobal::MoveToString(got), "a1->a8");
+}
+
+// The search as written out plainly: findLegalMoves children, Evaluate at the leaves.
+int PlainAlphaBeta(cgBoard& b, const cgMoveRef& node, int depth, int alpha, int beta, bool maximizing) {
+  b.move(node);
+  int value;
+  if (depth == 0) {
+    value = b.Evaluate();
+  } else {
+    value = maximizing ? INT_MIN : INT_MAX;
+    for (const auto& c : b.findLegalMoves(maximizing)) {
+      const int v = PlainAlphaBeta(b, c, depth - 1, alpha, beta, !maximizing);
+      value = maximizing ? std::max(value, v) : std::min(value, v);
+      if (maximizing)
+        alpha = std::max(alpha, value);
+      else
+        beta = std::min(beta, value);
+      if (alpha >= beta) break;
+    }
+  }
+  b.revert();
+  return value;
+}
+
+TEST_F(Engines, RootScoresMatchThePlainSearch) {
+  for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
+                          "r1bqk2r/pp2bppp/2p5/3pP3/P2Q1P2/2N1B3/1PP3PP/R4RK1 b kq -"}) {
+    cgBoard b = FromFen(fen);
+    const bool white = b.whiteTurnToMove();
+    auto* e = Make<cgAlphaBetaEngine>(2, 3, 3);
+    e->_board = &b;
+    e->MoveAsWhite = white;
+    e->SetMoves();
+    std::vector<int> expected;
+    int alpha = INT_MIN, beta = INT_MAX;
+    for (const auto& m : e->Moves) {
+      const int v = PlainAlphaBeta(b, m, e->DepthFor(*m), alpha, beta, !white);
+      expected.push_back(v);
+      if (white)
+        alpha = std::max(alpha, v);
+      else
+        beta = std::min(beta, v);
+    }
+    e->BeginAnalysis();
+    while (e->AnalyzeNextRootMove()) {
+    }
+    EXPECT_EQ(Vals(e->Moves), expected) << fen;
+  }
 }
 
 TEST_F(Engines, OrderingsKeepEqualScoresInSearchOrder) {
