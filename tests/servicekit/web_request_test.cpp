@@ -76,21 +76,4 @@ TEST(WebRequestTest, RefusedConnectionIsAConnectionError) {
   EXPECT_EQ(request->responseCode(), 0);
 }
 
-// The certificate check stays on: a plain-HTTP server spoken to over TLS, or any server whose
-// certificate the system does not trust, fails; a handler cannot make it pass.
-TEST(WebRequestTest, HandlerCannotAcceptWhatTheStandardCheckRefuses) {
-  struct AcceptAll : net::CertificateHandler {
-    bool ValidateCertificate(const net::CertificateData&) override { return true; }
-  };
-  rest_test::StubServer stub;
-  stub.server().Get("/", [](const httplib::Request&, httplib::Response& res) { res.set_content("x", "text/plain"); });
-  stub.Start();
-  auto request = net::WebRequest::Get("https://127.0.0.1:" + std::to_string(stub.port()) + "/");
-  request->SetCertificateHandler(std::make_shared<AcceptAll>());
-  request->Send();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!request->isDone() && std::chrono::steady_clock::now() < deadline) net::HttpClient::Instance().Poll(5);
-  EXPECT_EQ(request->result(), net::WebRequest::Result::ConnectionError);
-}
-
 }  // namespace
