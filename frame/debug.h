@@ -56,7 +56,9 @@ class Debug {
 
   template <class M>
   static std::string ToText(const M& message) {
-    if constexpr (std::is_convertible_v<const M&, std::string>) {
+    if constexpr (std::is_pointer_v<M> && std::is_convertible_v<M, const char*>) {
+      return message ? std::string(message) : std::string("Null");
+    } else if constexpr (std::is_convertible_v<const M&, std::string>) {
       return std::string(message);
     } else if constexpr (std::is_same_v<M, bool>) {
       return message ? "True" : "False";

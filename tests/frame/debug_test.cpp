@@ -33,8 +33,10 @@ TEST_F(DebugTest, DevelopmentBuildPassesEachKindToThePlatformLog) {
   Debug::LogWarning(std::string("careful"), go);
   Debug::LogError(42);
   Debug::Log(true);
+  const char* absent = nullptr;
+  Debug::Log(absent);
   auto e = log.entries();
-  ASSERT_EQ(e.size(), 4u);
+  ASSERT_EQ(e.size(), 5u);
   EXPECT_EQ(e[0].level, engine::LogLevel::Info);
   EXPECT_EQ(e[0].text, "JoinSuccess");
   EXPECT_EQ(e[1].level, engine::LogLevel::Warning);
@@ -42,6 +44,7 @@ TEST_F(DebugTest, DevelopmentBuildPassesEachKindToThePlatformLog) {
   EXPECT_EQ(e[2].level, engine::LogLevel::Error);
   EXPECT_EQ(e[2].text, "42");
   EXPECT_EQ(e[3].text, "True");
+  EXPECT_EQ(e[4].text, "Null");
 }
 
 TEST_F(DebugTest, ExceptionsAssertsAndDrawingWriteNothingEvenInADevelopmentBuild) {
