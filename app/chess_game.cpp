@@ -8,6 +8,7 @@
 #include "platform/engine/engine.h"
 #include "platform/store/prefs.h"
 #include "scenes/game_scene.h"
+#include "servicekit/url.h"
 
 namespace {
 
@@ -15,6 +16,7 @@ struct GameOptions {
   bool headless = false;
   long frames = 600;
   std::string store;  // empty: the user's data folder
+  std::string backend;  // empty: the address in the endpoint asset
   std::string error;
 };
 
@@ -31,6 +33,8 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
       if (!end || *end || options.frames < 0) options.error = "--frames needs a whole number";
     } else if (a == "--store" && hasValue) {
       options.store = args[++i];
+    } else if (a == "--backend" && hasValue) {
+      options.backend = args[++i];
     } else {
       options.error = "unknown option " + a;
     }
@@ -41,7 +45,11 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
 int RunGame(const GameOptions& options) {
   if (!options.error.empty()) {
     std::cerr << "chess-game: " << options.error << "\n"
-              << "usage: chess-game [--headless] [--frames N] [--store FILE]\n";
+              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL]\n";
+    return 2;
+  }
+  if (!options.backend.empty() && !Tarvo::Url::UseBackend(options.backend)) {
+    std::cerr << "chess-game: --backend needs an http(s) address such as http://127.0.0.1:18080\n";
     return 2;
   }
   if (!options.headless) {
