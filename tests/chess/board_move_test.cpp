@@ -6,6 +6,7 @@
 
 #include "chess/cg_global.h"
 #include "tests/chess/position_reader.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -172,6 +173,17 @@ TEST(BoardMove, HandicapRoundTrips) {
     b.revert();
     ASSERT_EQ(State(b), before);
   }
+}
+
+TEST(BoardMove, DebugDumpGoesToThePlatformLog) {
+  test_support::LogCapture log;
+  cgBoard b;
+  b.debugReadBoard();
+  ASSERT_EQ(log.entries().size(), 1u);
+  const std::string text = log.entries()[0].text;
+  EXPECT_EQ(text.rfind(" [-2]  [-3] ", 0), 0u) << text;
+  EXPECT_NE(text.find(" [ 0] "), std::string::npos);
+  EXPECT_NE(text.find(" black has short castling rights.True, count.64"), std::string::npos) << text;
 }
 
 TEST(BoardMove, TextsForLogs) {
