@@ -289,14 +289,16 @@ void cgBoard::_generate(bool asWhite) {
   _findEnPassant(asWhite);
   own_.size = 0;
   enemy_.size = 0;
+  const std::int8_t king = asWhite ? kKing : -kKing;
+  int ownKing = -1;
   for (int sq = 0; sq < 64; ++sq) {
     const std::int8_t p = squares[static_cast<std::size_t>(sq)];
     if (p == 0) continue;
+    if (p == king && ownKing < 0) ownKing = sq;
     MoveBuffer& buf = (p > 0) == asWhite ? own_ : enemy_;
     _collectMoves(*_pattern(p, sq), &buf == &enemy_, buf.items.data(), buf.size, kListCapacity);
   }
 
-  const std::int8_t king = asWhite ? kKing : -kKing;
   const std::int8_t rook = asWhite ? kRook : -kRook;
   const CastlingSquares& lc = asWhite ? kWhiteLong : kBlackLong;
   const CastlingSquares& sc = asWhite ? kWhiteShort : kBlackShort;
@@ -306,12 +308,13 @@ void cgBoard::_generate(bool asWhite) {
   bool canLong = kingHome && longCastlingRights(asWhite) && squares[lc.rookFrom] == rook &&
                  squares[lc.rookFrom + 1] == 0 && squares[lc.to] == 0 && squares[lc.rookTo] == 0;
 
-  int ownKing = -1;
-  for (int sq = 0; sq < 64 && ownKing < 0; ++sq)
-    if (squares[static_cast<std::size_t>(sq)] == king) ownKing = sq;
   bool inCheck = false;
+  // Squares the opponent reaches, for the king's safety below (a pawn's push reaches nothing).
+  std::uint64_t reached = 0;
   for (int i = 0; i < enemy_.size; ++i) {
     const cgUnblockedMove e = enemy_.items[static_cast<std::size_t>(i)];
+    const std::int8_t p = squares[e.from];
+    if (!((p == kPawn || p == -kPawn) && (e.to - e.from) % 8 == 0)) reached |= Bit(e.to);
     const std::int8_t target = squares[e.to];
     if (target == king) {
       inCheck = true;
@@ -326,27 +329,25 @@ void cgBoard::_generate(bool asWhite) {
   if (canShort) own_.push({sc.from, sc.to, V::AlphaBeta_Weight_ShortCastle, cgUnblockedMove::Castling, 0});
 
   // Highest weight first; equal weights keep the generation order. The generation index in the
-  // key makes every key distinct, so an unstable sort gives the stable order without the heap
-  // buffer std::stable_sort would take at every node.
+  // key makes every key distinct; the lists are short, and std::stable_sort would take a heap
+  // buffer at every node.
   {
     std::array<std::uint32_t, kListCapacity> keys;
     const auto n = static_cast<std::size_t>(own_.size);
     for (std::size_t i = 0; i < n; ++i)
       keys[i] = static_cast<std::uint32_t>(127 - own_.items[i].positionalVal) << 16 | static_cast<std::uint32_t>(i);
-    std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(n));
+    for (std::size_t i = 1; i < n; ++i) {
+      const std::uint32_t k = keys[i];
+      std::size_t j = i;
+      for (; j > 0 && keys[j - 1] > k; --j) keys[j] = keys[j - 1];
+      keys[j] = k;
+    }
     std::array<cgUnblockedMove, kListCapacity> sorted;
     for (std::size_t i = 0; i < n; ++i) sorted[i] = own_.items[keys[i] & 0xFFFF];
     std::copy(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n), own_.items.begin());
   }
 
-  // The king may not step onto a square the opponent reaches (a pawn's push reaches nothing).
-  std::uint64_t reached = 0;
-  for (int i = 0; i < enemy_.size; ++i) {
-    const cgUnblockedMove& e = enemy_.items[static_cast<std::size_t>(i)];
-    const std::int8_t p = squares[e.from];
-    const bool push = (p == kPawn || p == -kPawn) && (e.to - e.from) % 8 == 0;
-    if (!push) reached |= Bit(e.to);
-  }
+  // The king may not step onto a square the opponent reaches.
   int keep = 0;
   for (int i = 0; i < own_.size; ++i) {
     const cgUnblockedMove& m = own_.items[static_cast<std::size_t>(i)];
