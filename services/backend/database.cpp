@@ -68,7 +68,9 @@ Database::Database(const std::string& path) {
   }
   // Several connections share the file; waiting beats failing a request on a brief lock.
   sqlite3_busy_timeout(db_, 10000);
-  ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;");
+  // In WAL mode NORMAL keeps every commit across a crash of the service; only a power cut can
+  // drop the last few, and never corrupts the file.
+  ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
 }
 
 Database::~Database() { sqlite3_close(db_); }

@@ -1,6 +1,7 @@
 #include "services/backend/server.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -56,6 +57,12 @@ void BackendServer::Log(std::string_view line) const {
 
 void BackendServer::Route() {
   http_->set_payload_max_length(kMaxBodyBytes);
+  // Replies are small and written in pieces; without this, delayed ACKs add ~40 ms to each.
+  http_->set_tcp_nodelay(true);
+  http_->set_socket_options([this](int sock) {
+    httplib::default_socket_options(sock);
+    listenSocket_ = sock;
+  });
   http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
     requestStart = std::chrono::steady_clock::now();
     return httplib::Server::HandlerResponse::Unhandled;
@@ -118,6 +125,9 @@ int BackendServer::Bind() {
     throw std::runtime_error("cannot listen on " + options_.host + ":" +
                              std::to_string(options_.port));
   }
+  // httplib listens with a backlog of 5; a burst of new clients would overflow it and wait a
+  // full second for the SYN to be retried. Listening again only widens the queue.
+  if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
   return port_;
 }
 

@@ -58,6 +58,7 @@ class BackendServer {
   std::unique_ptr<httplib::Server> http_;
   std::thread thread_;
   int port_ = 0;
+  int listenSocket_ = -1;
 };
 
 }  // namespace backend

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -106,6 +107,9 @@ class Store {
   void SeedIfEmpty(Database& db, const std::string& seedPath);
 
   ConnectionPool pool_;
+  // Writers queue here rather than in SQLite's busy handler, whose sleeps would add tens of
+  // milliseconds under load; readers never wait for it.
+  std::mutex write_;
 };
 
 // Current UTC time as "YYYY-MM-DD HH:MM:SS".

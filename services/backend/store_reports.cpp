@@ -4,6 +4,7 @@ namespace backend {
 
 // The same device may report its advertising id again after a reinstall; one row is enough.
 void Store::InsertAdvertisingId(const std::string& advertisingId) {
+  std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   db->Prepare(
         "INSERT INTO advertising_ids (advertising_id, insert_time) VALUES (?1, ?2)"
@@ -14,6 +15,7 @@ void Store::InsertAdvertisingId(const std::string& advertisingId) {
 }
 
 void Store::InsertReferrer(const Referrer& r) {
+  std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   db->Prepare(
         "INSERT INTO install_referrers (generate_id, referrer, click, begin, insert_time)"
@@ -27,6 +29,7 @@ void Store::InsertReferrer(const Referrer& r) {
 }
 
 void Store::InsertFeedback(const Feedback& f) {
+  std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   db->Prepare(
         "INSERT INTO feedback (generate_id, type, comment, app_ver, insert_time)"
@@ -40,6 +43,7 @@ void Store::InsertFeedback(const Feedback& f) {
 }
 
 void Store::InsertKifu(const Kifu& k) {
+  std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   db->Prepare(
         "INSERT INTO hst_kifu (generate_id, kifu, count50, drop_type, handicap, cpu_level,"
@@ -63,6 +67,7 @@ void Store::InsertKifu(const Kifu& k) {
 }
 
 void Store::InsertNetPlay(const NetPlay& n) {
+  std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   db->Prepare(
         "INSERT INTO hst_net_play (generate_id_1, generate_id_2, friend, insert_time)"
@@ -75,6 +80,7 @@ void Store::InsertNetPlay(const NetPlay& n) {
 }
 
 void Store::InsertKnightTour(const KnightTour& t) {
+  std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   db->Prepare(
         "INSERT INTO hst_knight_tour (generate_id, stage_no, total_move, move, matta, hint,"

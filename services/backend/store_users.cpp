@@ -35,6 +35,7 @@ std::string UtcNow() {
 
 // The first day counts as a login day, so a new user gets the day's bonus.
 Tarvo::UserJson Store::Register(const NewUser& user) {
+  std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   std::string now = UtcNow();
   std::string generateId = RandomHex(kGenerateIdBytes);
@@ -58,6 +59,7 @@ Tarvo::UserJson Store::Register(const NewUser& user) {
 std::optional<Tarvo::UserJson> Store::Login(const std::string& generateId,
                                             const std::string& appVer, const std::string& model) {
   if (generateId.empty()) return std::nullopt;
+  std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   Transaction tx(*db);
   std::string today = UtcToday();
@@ -82,6 +84,7 @@ std::optional<Tarvo::UserJson> Store::Login(const std::string& generateId,
 // Deleting an account removes everything the user's id links to, not just the user row.
 bool Store::DeleteUser(const std::string& generateId) {
   if (generateId.empty()) return false;
+  std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   Transaction tx(*db);
   db->Prepare("DELETE FROM users WHERE generate_id = ?1").Bind(1, generateId).Run();
