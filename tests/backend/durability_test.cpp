@@ -1,4 +1,5 @@
 #include <atomic>
+#include <latch>
 #include <thread>
 
 #include "tests/backend/backend_fixture.h"
@@ -23,27 +24,26 @@ TEST_F(DurabilityTest, UsersAndReportsSurviveARestartAndSeedingIsNotRepeated) {
   EXPECT_EQ(GetStore().Count("ad"), ads);
 }
 
-// Many clients at once from several threads: every request answers and every row lands.
+// Many clients at once, released together: every request answers and every row lands.
 TEST_F(DurabilityTest, ConcurrentRequestsAllAnswerAndNothingIsLost) {
-  constexpr int kThreads = 8;
-  constexpr int kPerThread = 10;
+  constexpr int kClients = 64;
   std::string shared = RegisterUser();
   std::atomic<int> ok{0};
+  std::latch start(kClients);
   std::vector<std::thread> threads;
-  for (int t = 0; t < kThreads; ++t) {
+  for (int t = 0; t < kClients; ++t) {
     threads.emplace_back([&] {
-      for (int i = 0; i < kPerThread; ++i) {
-        std::string id = RegisterUser();
-        bool good = !id.empty() && Post("History", "InsertKifu", KifuForm(shared)).Ok() &&
-                    Post("User", "Login", {{"generateId", id}, {"appVer", "1"}, {"model", "m"}}).Ok();
-        if (good) ++ok;
-      }
+      start.arrive_and_wait();
+      std::string id = RegisterUser();
+      bool good = !id.empty() && Post("History", "InsertKifu", KifuForm(shared)).Ok() &&
+                  Post("User", "Login", {{"generateId", id}, {"appVer", "1"}, {"model", "m"}}).Ok();
+      if (good) ++ok;
     });
   }
   for (auto& t : threads) t.join();
-  EXPECT_EQ(ok.load(), kThreads * kPerThread);
-  EXPECT_EQ(GetStore().Count("users"), kThreads * kPerThread + 1);
-  EXPECT_EQ(GetStore().Count("hst_kifu"), kThreads * kPerThread);
+  EXPECT_EQ(ok.load(), kClients);
+  EXPECT_EQ(GetStore().Count("users"), kClients + 1);
+  EXPECT_EQ(GetStore().Count("hst_kifu"), kClients);
 }
 
 }  // namespace
