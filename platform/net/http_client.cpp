@@ -59,6 +59,14 @@ void HttpClient::Step() {
   stepping_ = false;
 }
 
+void HttpClient::CloseIdleConnections() {
+  // The connection cache belongs to the multi handle; only a handle with nothing in flight can
+  // be swapped for a fresh one.
+  if (!active_.empty()) return;
+  curl_multi_cleanup(multi_);
+  multi_ = curl_multi_init();
+}
+
 void HttpClient::Poll(int milliseconds) {
   if (!active_.empty()) curl_multi_poll(multi_, nullptr, 0, milliseconds, nullptr);
   Step();

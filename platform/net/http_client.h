@@ -20,6 +20,9 @@ class HttpClient {
   // to do, such as tests waiting on a local server.
   void Poll(int milliseconds);
   size_t inFlight() const { return active_.size(); }
+  // Drops the kept-alive connections of finished requests (in-flight ones are left alone), so a
+  // server being stopped is not kept waiting on idle connections.
+  void CloseIdleConnections();
 
   // Seconds without any transfer progress (and the connect limit) after which a request fails.
   static constexpr int kDefaultStallSeconds = 30;

@@ -36,6 +36,7 @@ class UserBackendTest : public ::testing::Test {
   }
   void TearDown() override {
     store::Prefs::Close();
+    net::HttpClient::Instance().CloseIdleConnections();
     server->Stop();
     server.reset();
     Tarvo::Url::SetInstance(nullptr);

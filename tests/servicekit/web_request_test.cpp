@@ -66,6 +66,19 @@ TEST(WebRequestTest, HungServerFailsAfterTheStallLimit) {
   EXPECT_FALSE(failed->error().empty());
 }
 
+TEST(WebRequestTest, OwnTimeLimitEndsASlowRequestBeforeTheStallLimit) {
+  SilentPort silent;
+  auto request = net::WebRequest::Post(silent.base() + "/x", net::Form());
+  request->SetTimeout(1);
+  auto start = std::chrono::steady_clock::now();
+  request->Send();
+  auto deadline = start + std::chrono::seconds(10);
+  while (!request->isDone() && std::chrono::steady_clock::now() < deadline) net::HttpClient::Instance().Poll(5);
+  ASSERT_TRUE(request->isDone());
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_EQ(request->result(), net::WebRequest::Result::ConnectionError);
+}
+
 TEST(WebRequestTest, RefusedConnectionIsAConnectionError) {
   auto request = net::WebRequest::Post("http://127.0.0.1:1/x", net::Form());
   request->Send();
