@@ -86,7 +86,7 @@ engine::Toggle* MakeToggle(const std::string& name, GameObject* parent, Vector2 
   auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
   engine::Image* check = MakeImage("Checkmark", box->gameObject(), {0.5f, 0.5f}, {0, 0}, {150, 70}, palette::toggleOn);
   check->SetRaycastTarget(false);
-  toggle->graphic = check;
+  toggle->SetGraphic(check);
   toggle->onValueChanged().AddListener([onChange = std::move(onChange)](bool on) {
     SoundManager::PlaySe(on ? "button2" : "cancel2");
     if (onChange) onChange(on);
