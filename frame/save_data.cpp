@@ -1,6 +1,8 @@
 #include "frame/save_data.h"
 
+#include "frame/localization.h"
 #include "frame/save_data_store.h"
+#include "platform/engine/application.h"
 
 namespace {
 
@@ -50,7 +52,11 @@ void SaveData::SetPublicId(const std::string& v) { SetString(Key("PublicId"), v)
 
 bool SaveData::Japanese() {
   const std::string key = "SaveData.LanguageKey";
-  if (!HasKey(key)) SetInt(key, systemLanguageIsJapanese && systemLanguageIsJapanese() ? 1 : 0);
+  if (!HasKey(key)) {
+    bool japanese = systemLanguageIsJapanese ? systemLanguageIsJapanese()
+                                             : engine::Application::systemLanguage() == engine::SystemLanguage::Japanese;
+    SetInt(key, japanese ? 1 : 0);
+  }
   return GetInt(key, 1) == 1;
 }
 void SaveData::SetJapanese(bool v) { SetFlag("SaveData.LanguageKey", v); }
@@ -70,9 +76,7 @@ bool SaveData::GameSettingVSOnline() {
   return Japanese() ? GameSettingVSOnlineJp() : GameSettingVSOnlineEn();
 }
 
-void SaveData::SetLanguage() {
-  if (languageSelector) languageSelector(Japanese() ? "Japanese" : "English");
-}
+void SaveData::SetLanguage() { Localization::Initialize(Japanese() ? "Japanese" : "English"); }
 
 void SaveData::UserKifuRecord(int no, const std::string& kifu, const std::string& log) {
   SetString("UserKifuSave" + std::to_string(no), kifu);

@@ -10,8 +10,42 @@
 // key-value store (nothing cached, nothing saved here: the store saves on pause and quit).
 class SaveData {
  public:
+  // The app's page in the store, opened by the update and rating prompts.
+  static constexpr const char* MarketURL = "market://details?id=game.chess.board";
   static constexpr int UserKifuMaxFix = 10;
   static constexpr int KifuExtentionMax = 90;
+  static constexpr int KifuExtentionPlus = 10;
+  static constexpr int DefaultVideoNum = 5;
+  static inline int CPULevelMax = 10;
+
+  static constexpr const char* AdShowTimeSaveKey = "AdShowTimeSaveKey";
+  static constexpr const char* UserKifuSave = "UserKifuSave";
+  static constexpr const char* UserLogSave = "UserLogSave";
+  static constexpr const char* KifuExtentionSave = "KifuExtentionSave";
+  static constexpr const char* AppRateFlgSave = "AppRateFlgSave";
+  static constexpr const char* AppRateCountSave = "AppRateCountSave";
+  static constexpr const char* PublicIdKey = "SaveData.PublicIdKey";
+  static constexpr const char* JapaneseKey = "SaveData.LanguageKey";
+  static constexpr const char* Mode2DKey = "SaveData.Mode2DKey";
+  static constexpr const char* ChessAnimeKey = "SaveData.ChessAnimeKey";
+  static constexpr const char* ChessAnimeFastKey = "SaveData.ChessAnimeFastKey";
+  static constexpr const char* WhiteKey = "SaveData.WhiteKey";
+  static constexpr const char* MarkKey = "SaveData.MarkKey";
+  static constexpr const char* DominanceKey = "SaveData.DominanceKey";
+  static constexpr const char* CPUKey = "SaveData.CPUKey";
+  static constexpr const char* CPULevelKey = "SaveData.CPULevelKey";
+  static constexpr const char* CPUFellowKey = "SaveData.CPUFellowKey";
+  static constexpr const char* CPU2LevelKey = "SaveData.CPU2LevelKey";
+  static constexpr const char* VideoNumKey = "SaveData.VideoNumKey";
+  static constexpr const char* DispNetPlayKey = "SaveData.DispNetPlayKey";
+  static constexpr const char* GameSettingVSOnlineJpKey = "SaveData.GameSettingVSOnlineJpKey";
+  static constexpr const char* GameSettingVSOnlineEnKey = "SaveData.GameSettingVSOnlineEnKey";
+  static constexpr const char* PlayCountKey = "SaveData.PlayCountKey";
+  static constexpr const char* WinCountKey = "SaveData.WinCountKey";
+  static constexpr const char* PieceDeadKey = "SaveData.PieceDeadKey";
+  static constexpr const char* SpecialMoveKey = "SaveData.SpecialMoveKey";
+  static constexpr const char* DropKey = "SaveData.DropKey";
+  static constexpr const char* HandicapKey = "SaveData.HandicapKey";
 
   static std::string PublicId();
   static void SetPublicId(const std::string& v);
@@ -63,10 +97,12 @@ class SaveData {
   static int UserKifuMax();
 
   static bool GameSettingVSOnline();
-  // Selects the text language; the text table installs the selector it needs.
+  // Selects the text language of the text table.
   static void SetLanguage();
+  // Kept for callers that set it; the text table is asked directly.
   static inline void (*languageSelector)(const std::string& language) = nullptr;
-  // Whether the device's language is Japanese, for the first read of the language flag.
+  // Whether the device's language is Japanese, for the first read of the language flag; the
+  // engine's system language when unset.
   static inline bool (*systemLanguageIsJapanese)() = nullptr;
 
   static void UserKifuRecord(int no, const std::string& kifu, const std::string& log);

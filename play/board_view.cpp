@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/sound_manager.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
 
@@ -153,9 +154,32 @@ void KnightEffect::OnPiece(bool back) {
   if (!moveNg) rendererEnabled = back;
 }
 
-void PieceCount::AddPieceCount(int add, int numSprites) {
+void PieceCount::AddPieceCount(int add, const std::vector<std::shared_ptr<engine::Sprite>>& numSpriteList) {
   count = std::max(0, count + add);
-  if (numSprites > 0) countImage = std::min(count, numSprites - 1);
+  if (countImage && !numSpriteList.empty() && static_cast<size_t>(count) < numSpriteList.size()) {
+    countImage->SetSprite(numSpriteList[static_cast<size_t>(count)]);
+  }
+}
+
+void ChessModel::SetMaterial(std::shared_ptr<engine::Material> first, std::shared_ptr<engine::Material> second) {
+  engine::MeshRenderer* renderer = meshRenderer.get();
+  if (!renderer) renderer = GetComponent<engine::MeshRenderer>();
+  if (!renderer) return;
+  if (renderer->sharedMaterials().size() == 1) {
+    renderer->SetSharedMaterials({std::move(first)});
+  } else {
+    renderer->SetSharedMaterials({std::move(first), std::move(second)});
+  }
+}
+
+void ChessModel::FindRenderers() {
+  meshRenderer = GetComponentInChildren<engine::MeshRenderer>(true);
+  meshFilter = GetComponentInChildren<engine::MeshFilter>(true);
+}
+
+void ChessModel::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(meshRenderer);
+  map.Remap(meshFilter);
 }
 
 float PieceAnimation::TotalTime(float distance, float time) { return time + 0.1f * (distance / OneDistance); }
@@ -175,6 +199,7 @@ void PieceAnimation::SetAnimation(engine::Vector3 start, engine::Vector3 end, Pi
   hop_ = HopHeight(d.magnitude());
   base_ = transform()->localPosition();
   elapsed_ = 0;
+  if (!knight) SoundManager::PlaySe("piece_move1", true);
 }
 
 void PieceAnimation::Update() {
@@ -198,6 +223,11 @@ void PieceAnimation::Update() {
 
 void PieceAnimation::Finish() {
   finished_ = true;
+  if (knight) {
+    SoundManager::PlaySe("put2");
+  } else {
+    SoundManager::StopSe("piece_move1");
+  }
   auto action = std::move(onCompleteAction);
   engine::Destroy(this);
   if (action) action();

@@ -6,30 +6,36 @@
 // scene object's active flag, so hidden markers take no touches.
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "frame/piece_kinds.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/material.h"
 #include "platform/engine/math.h"
+#include "platform/engine/mesh_renderer.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/ui_graphic.h"
 
 struct DrawColor {
   float r = 1, g = 1, b = 1, a = 1;
   bool operator==(const DrawColor&) const = default;
 };
 
-// Holds one 3D model: which kind it shows and its two materials.
+// Holds one 3D model: which kind it shows and its renderer's materials.
 class ChessModel : public engine::Cloneable<ChessModel> {
  public:
   ChessPieceType modelType = ChessPieceType::Pawn;
-  int firstMaterial = -1;
-  int secondMaterial = -1;
+  engine::Ref<engine::MeshRenderer> meshRenderer;
+  engine::Ref<engine::MeshFilter> meshFilter;
   bool matSet = false;
 
-  void SetMaterial(int first, int second) {
-    firstMaterial = first;
-    secondMaterial = second;
-  }
+  // The shared materials become [first, second]; only the first on a one-slot renderer.
+  void SetMaterial(std::shared_ptr<engine::Material> first, std::shared_ptr<engine::Material> second);
+  // Fills the renderer and filter from the model's children (what the editor tick did).
+  void FindRenderers();
+  void RemapReferences(const engine::CloneMap& map) override;
 };
 
 class Piece : public engine::Cloneable<Piece> {
@@ -133,12 +139,13 @@ class KnightEffect : public engine::Cloneable<KnightEffect> {
 
 class PieceCount : public engine::Cloneable<PieceCount> {
  public:
+  engine::Ref<engine::Image> countImage;
   int count = 0;
-  // Digit picture shown, -1 for none.
-  int countImage = -1;
 
-  void AddPieceCount(int add, int numSprites);
+  // A count beyond the digit pictures keeps the picture last shown.
+  void AddPieceCount(int add, const std::vector<std::shared_ptr<engine::Sprite>>& numSpriteList);
   int GetPieceCount() const { return count; }
+  void RemapReferences(const engine::CloneMap& map) override { map.Remap(countImage); }
 };
 
 // One move of one piece, added for the move and removed when it ends.

@@ -15,21 +15,30 @@
 
 #include "chess/cg_board.h"
 #include "frame/piece_kinds.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/ui_canvas.h"
+#include "platform/engine/ui_graphic.h"
+#include "platform/engine/ui_selectable.h"
 #include "play/board_view.h"
 #include "play/change_result_ui.h"
 #include "play/kifu_notation.h"
 #include "play/play_hooks.h"
 #include "play/taikyoku_log_data.h"
 #include "play/trace_holder.h"
+#include "servicekit/ad_event_base.h"
 #include "servicekit/point.h"
 
 using Tarvo::Point;
 
 class cgEngineBase;
+class ObservationCamera;
+class SettingManager;
 
-class PieceManager : public engine::Component {
+class PieceManager : public Tarvo::Ad::AdEventBase {
  public:
   using PieceType = ChessPieceType;
   using SpecialMove = ChessSpecialMove;
@@ -138,10 +147,9 @@ class PieceManager : public engine::Component {
 
   // ---- promotion panel ----
   engine::Ref<engine::GameObject> promotionObject;
-  float promotionCanvasAlpha = 1;
-  float promotionPanelY = 0;
-  float promotionPanelRoll = 0;
-  std::vector<bool> promotionButtonEnabled = {true, true, true, true};
+  engine::Ref<engine::CanvasGroup> promotionCanvas;
+  // Queen, rook, bishop, knight.
+  std::vector<engine::Ref<engine::Button>> promotionButtonList;
 
   // ---- record ----
   std::string kifu, kifuAll, c50, c50All;
@@ -158,7 +166,7 @@ class PieceManager : public engine::Component {
   bool isAIThinking = false;
   engine::Ref<TraceHolder> traceHolder;
   engine::Ref<engine::GameObject> thinkingObject;
-  float thinkingGaugeWidth = maxThinkingGaugeSize;
+  engine::Ref<engine::RectTransform> thinkingGauge;
 
   // ---- variants ----
   Drop drop = Drop::None;
@@ -167,34 +175,37 @@ class PieceManager : public engine::Component {
   std::array<int8_t, 64> defaultStartPosition{};
 
   // ---- screens and widgets (scene wiring) ----
-  // Model templates by piece type.
+  // Model templates by piece type; 2D pictures of white and black pieces by type.
   std::vector<engine::Ref<engine::GameObject>> chessModel;
-  static constexpr int matWhite = 0, matWhiteNone = 1, matBlack = 2, matBlackNone = 3;
+  std::vector<std::shared_ptr<engine::Sprite>> chess2DSpritePlayer, chess2DSpriteEnemy;
+  std::shared_ptr<engine::Material> matWhite, matWhiteNone, matBlack, matBlackNone;
   engine::Ref<engine::GameObject> board3D, board2D;
   engine::Ref<engine::GameObject> kifuPlayObject, gamePanelObject;
   std::vector<engine::Ref<engine::GameObject>> footerButtons;
-  engine::Ref<engine::GameObject> settingPanel;
+  engine::Ref<SettingManager> settingManager;
   engine::Ref<engine::GameObject> playerTag3, enemyTag3;
-  engine::Ref<engine::GameObject> prevTwoButton, prevTwoDialog;
-  bool prevTwoButtonEnabled = false;
+  engine::Ref<engine::Button> prevTwoButton;
+  engine::Ref<engine::GameObject> prevTwoDialog;
   engine::Ref<ChangeResultUI> changeResultUI;
   engine::Ref<engine::GameObject> waitingDialog, matchingCanvas, knightHelpDialog;
   engine::Ref<engine::GameObject> debugObject;
-  engine::Ref<engine::GameObject> cameraPivot, cameraFixObject, directionalLight;
+  engine::Ref<ObservationCamera> observationCamera;
+  engine::Ref<engine::GameObject> cameraFixObject, directionalLight;
+  engine::Ref<engine::Camera> mainCamera;
+  int hitMask = 0;
   engine::Ref<engine::GameObject> whiteCountObject, blackCountObject;
   std::vector<PieceCount*> whitePieceCountList;
   std::vector<PieceCount*> blackPieceCountList;
-  int numSpriteCount = 10;
-  std::string playerNameText, enemyNameText, enemyLevelText, kifuTurnText;
+  std::vector<std::shared_ptr<engine::Sprite>> numSpriteList;
+  engine::Ref<engine::Image> playerNameTag, enemyNameTag;
+  std::shared_ptr<engine::Sprite> playerTagSprite, enemyTagSprite;
+  engine::Ref<engine::Text> playerNameText, enemyNameText, enemyLevelText, kifuTurnText;
+  // The local player holds white (the tags' colours follow it).
   bool playerTagIsWhite = true;
-  engine::Vector3 cameraPivotDefaultPos, cameraPivotDefaultRot, cameraFixDefaultPos, cameraFixDefaultRot;
+  engine::Vector3 observationCameraDefaultPos, observationCameraDefaultRot;
+  engine::Vector3 cameraFixObjectDefaultPos, cameraFixObjectDefaultRot;
   int cameraCount = 0;
   std::vector<engine::Vector3> cameraRotList;
-  // The touch camera is held: a piece is being touched / a fixed view (2D or a preset).
-  bool cameraLocked = false;
-  bool cameraLocked2D = false;
-  bool settingOpen = false;
-  bool developmentBuild = false;
 
   // ---- advertisement ----
   std::atomic<bool> adReady{false};
@@ -272,12 +283,8 @@ class PieceManager : public engine::Component {
 
   // ---- input and move execution ----
   void UpdateRay();
-  // The touch ray: the object a press at this screen position hits on the board's layers.
-  std::function<engine::GameObject*(engine::Vector3 screenPos)> rayCaster;
   // A touch on a square, as the ray would deliver it: the live piece there, or the shown marker.
   bool TouchSquare(int x, int y);
-  // The last sound effect asked for.
-  std::string lastSound;
   // What a touch that hit this object does (the ray test hands its hit here).
   void OnTouchObject(engine::GameObject* hit);
   void SetSelectEffect(Piece* hitPiece);
@@ -335,7 +342,6 @@ class PieceManager : public engine::Component {
 
   // ---- dominance ----
   void CheckDominance(bool clearMove);
-  void ApplyDominanceSetting();
 
   // ---- undo and replay ----
   static KifuData ConvertKifuData(const std::string& ply) { return KifuNotation::ConvertKifuData(ply); }
@@ -368,12 +374,12 @@ class PieceManager : public engine::Component {
   void AdFinishAction();
   void CheckAd();
   // The ad handlers may run on the ads SDK's thread: they only raise flags for the next frame.
-  void OnAdLoaded(const std::vector<std::string>&) { adReady = true; }
-  void OnAdFailedToLoad(const std::vector<std::string>&) { adFinishQueued = true; }
-  void OnAdOpening(const std::vector<std::string>&) {}
-  void OnAdClosed(const std::vector<std::string>&) { adFinishQueued = true; }
-  void OnAdLeavingApplication(const std::vector<std::string>&) {}
-  void OnAdRewarded(const std::vector<std::string>&) {}
+  void OnAdLoaded(const Tarvo::Ad::AdArgs&) override { adReady = true; }
+  void OnAdFailedToLoad(const Tarvo::Ad::AdArgs&) override { adFinishQueued = true; }
+  void OnAdOpening(const Tarvo::Ad::AdArgs&) override {}
+  void OnAdClosed(const Tarvo::Ad::AdArgs&) override { adFinishQueued = true; }
+  void OnAdLeavingApplication(const Tarvo::Ad::AdArgs&) override {}
+  void OnAdRewarded(const Tarvo::Ad::AdArgs&) override {}
 
   // ---- board view ----
   void InitCamera();
@@ -388,7 +394,10 @@ class PieceManager : public engine::Component {
   void ChangeChessAnime();
   void SettingOpen();
   void SettingClose();
-  void SetMarkView();
+  void SetMark();
+  void SetDominance();
+  // The options panel is open.
+  bool SettingIsOpen() const;
 
   // ---- online hooks ----
   void InitNetPlay();
@@ -432,6 +441,7 @@ class PieceManager : public engine::Component {
   float Now() const;
   void UpdateTags();
   void UpdateGauge();
+  void PlaySe(const std::string& clip, bool loop = false);
   std::vector<std::string> KifuPlies() const { return KifuNotation::Plies(kifu); }
   Piece* CreatePieceAt(int code, int x, int y, engine::Vector3 origin);
   void MakeMarkers(int x, int y, engine::Vector3 markerOrigin);

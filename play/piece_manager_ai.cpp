@@ -57,7 +57,8 @@ void PieceManager::UpdateGauge() {
   if (thinkingObject) thinkingObject->SetActive(isAIThinking);
   if (isAIThinking) {
     float t = 1 - gaugeEngine->GetProgress();
-    thinkingGaugeWidth = minThinkingGaugeSize + (maxThinkingGaugeSize - minThinkingGaugeSize) * t;
+    float width = minThinkingGaugeSize + (maxThinkingGaugeSize - minThinkingGaugeSize) * t;
+    if (thinkingGauge) thinkingGauge->SetSizeWithCurrentAnchors(engine::RectTransform::Axis::Horizontal, width);
   }
 }
 

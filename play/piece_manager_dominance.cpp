@@ -20,12 +20,3 @@ void PieceManager::CheckDominance(bool clearMove) {
     }
   }
 }
-
-void PieceManager::ApplyDominanceSetting() {
-  bool disp = Dominance();
-  for (auto& row : dominanceEffectList) {
-    for (DominanceEffect* d : row) {
-      if (d) d->SetSpriteRenderer(disp);
-    }
-  }
-}

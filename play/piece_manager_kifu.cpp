@@ -233,7 +233,13 @@ void PieceManager::PrevTwoFromKifu() {
 }
 
 void PieceManager::UpdatePrevTwo() {
-  prevTwoButtonEnabled = nante > (KnightTour ? 0 : 1);
+  if (prevTwoButton) {
+    bool enabled = nante > (KnightTour ? 0 : 1);
+    prevTwoButton->SetInteractable(enabled);
+    if (auto* picture = prevTwoButton->GetComponent<engine::Image>()) {
+      picture->SetColor(enabled ? engine::Color::white() : engine::Color::gray());
+    }
+  }
   if (prevTwo && !AnimationNowOnly()) {
     prevTwo = false;
     PrevFromKifu();
@@ -242,6 +248,6 @@ void PieceManager::UpdatePrevTwo() {
 
 void PieceManager::UpdateKifuPlay() {
   if (!IsLoadKifu() || !taikyokuLog) return;
-  kifuTurnText = std::to_string(nante) + " / " + std::to_string(taikyokuLog->nante);
+  if (kifuTurnText) kifuTurnText->SetText(std::to_string(nante) + " / " + std::to_string(taikyokuLog->nante));
   CheckReplayEnd();
 }

@@ -1,10 +1,15 @@
 // From a touch to a finished move: the per-frame update, the touch test, the move step, the
 // piece movement, the completion step and the promotion choice.
+#include "frame/debug.h"
 #include "frame/save_data.h"
+#include "frame/sound_manager.h"
+#include "platform/engine/camera.h"
 #include "platform/engine/input.h"
+#include "platform/engine/physics.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "play/observation_camera.h"
 #include "play/piece_manager.h"
 
 namespace {
@@ -33,15 +38,19 @@ void PieceManager::UpdateTags() {
 void PieceManager::UpdateRay() {
   if (gameSet || IsLoadKifu()) return;
   if (CheckCPUTurn()) return;
-  if (AnimationNow() || settingOpen) return;
+  if (AnimationNow() || SettingIsOpen()) return;
   if (netPlay && (whiteTurn != White() || !hooks.online->isReady())) return;
   auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
   if (shown(waitingDialog) || shown(matchingCanvas) || shown(knightHelpDialog)) return;
-  if (engine::Input::GetMouseButtonUp(0)) cameraLocked = false;
+  if (engine::Input::GetMouseButtonUp(0)) ObservationCamera::StopCamera = false;
   if (!engine::Input::GetMouseButtonDown(0)) return;
   if (!moveOK) ClearMoveEffect();
-  if (!rayCaster) return;
-  if (engine::GameObject* hit = rayCaster(engine::Input::mousePosition())) OnTouchObject(hit);
+  engine::Camera* cam = mainCamera ? mainCamera.get() : engine::Camera::main();
+  if (!cam) return;
+  engine::Ray ray = cam->ScreenPointToRay(engine::Input::mousePosition());
+  engine::RaycastHit hit;
+  if (engine::Physics::Raycast(ray, hit, 10, hitMask)) OnTouchObject(hit.gameObject());
+  if (Debug::isDebugBuild()) Debug::DrawRay(ray.origin, ray.direction * 10, engine::Color::red());
 }
 
 void PieceManager::OnTouchObject(engine::GameObject* hit) {
@@ -53,7 +62,7 @@ void PieceManager::OnTouchObject(engine::GameObject* hit) {
     SetSelectEffect(piece);
     PieceMoveCheck(piece);
     hitPieceCurrent = piece;
-    cameraLocked = true;
+    ObservationCamera::StopCamera = true;
     return;
   }
   MoveEffect* marker = hit->GetComponent<MoveEffect>();
@@ -63,7 +72,7 @@ void PieceManager::OnTouchObject(engine::GameObject* hit) {
 }
 
 bool PieceManager::TouchSquare(int x, int y) {
-  if (gameSet || IsLoadKifu() || CheckCPUTurn() || AnimationNow() || settingOpen) return false;
+  if (gameSet || IsLoadKifu() || CheckCPUTurn() || AnimationNow() || SettingIsOpen()) return false;
   if (!moveOK) ClearMoveEffect();
   if (Piece* piece = GetPieceFromXY(x, y)) {
     // A shown capture marker lies on an enemy piece; the ray meets the marker first.
@@ -158,8 +167,10 @@ void PieceManager::MovePiece(Piece* piece, int x, int y, std::function<void()> o
   }
   MovePieceEnd(piece, x, y, back);
   if (onCompleteAction) onCompleteAction();
-  lastSound = "chess_piece_plastic_3";
+  PlaySe("chess_piece_plastic_3");
 }
+
+void PieceManager::PlaySe(const std::string& clip, bool loop) { SoundManager::PlaySe(clip, loop); }
 
 void PieceManager::MovePieceEnd(Piece* piece, int x, int y, bool back) {
   if (!piece) return;
@@ -213,18 +224,26 @@ void PieceManager::AddPieceCount(Piece* piece, int add) {
   if (!piece || piece->pieceType == PT::King) return;
   auto& list = piece->isPlayer ? blackPieceCountList : whitePieceCountList;
   size_t index = piece->isPawn ? 0 : static_cast<size_t>(piece->pieceType);
-  if (index < list.size() && list[index]) list[index]->AddPieceCount(add, numSpriteCount);
+  if (index < list.size() && list[index]) list[index]->AddPieceCount(add, numSpriteList);
 }
 
 bool PieceManager::CheckPromotion(Piece* piece) {
   if (!piece || piece->pieceType != PT::Pawn || piece->y != (piece->isPlayer ? 7 : 0)) return false;
   stopTurn = true;
-  if (promotionObject) promotionObject->SetActive(true);
   bool mine = whiteTurn == White();
-  promotionPanelY = mine ? PromotionTopY : PromotionUnderY;
-  promotionPanelRoll = mine ? 0 : 180;
-  promotionCanvasAlpha = mine ? 1.0f : 0.5f;
-  for (size_t i = 0; i < promotionButtonEnabled.size(); ++i) promotionButtonEnabled[i] = !netPlay || mine;
+  if (promotionObject) {
+    promotionObject->SetActive(true);
+    // The other side's choice is shown upside down for the person across the device.
+    engine::Transform* t = promotionObject->transform();
+    t->SetLocalPosition({0, mine ? PromotionTopY : PromotionUnderY, 0});
+    t->SetLocalEulerAngles({0, 0, mine ? 0.0f : 180.0f});
+  }
+  if (promotionCanvas) promotionCanvas->SetAlpha(mine ? 1.0f : 0.5f);
+  if (netPlay) {
+    for (auto& button : promotionButtonList) {
+      if (button) button->SetInteractable(mine);
+    }
+  }
   promotionPiece = piece;
   return true;
 }
@@ -242,7 +261,7 @@ void PieceManager::PromotionSuccess(PieceType pieceType, bool myMove) {
   ++piece->moveCount;
   AddKifuPromotion(pieceType);
   TurnChange(pieceType, false, false);
-  lastSound = "promotion3";
+  PlaySe("promotion3");
 }
 
 void PieceManager::SetMaterial(Piece* piece) {

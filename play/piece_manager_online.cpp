@@ -14,7 +14,7 @@ void PieceManager::InitNetPlay() {
   Instance = nullptr;
   WaitingInstance = nullptr;
   if (netPlay) {
-    if (prevTwoButton) prevTwoButton->SetActive(false);
+    if (prevTwoButton) prevTwoButton->gameObject()->SetActive(false);
     Instance = this;
     logSave = false;
   }
@@ -66,8 +66,8 @@ void PieceManager::UpdateNetPlay() {
       SetResult(mine ? TaikyokuLogData::LOSE : TaikyokuLogData::WIN);
     }
   }
-  playerNameText = mine ? std::to_string(s) : "";
-  enemyNameText = mine ? "" : std::to_string(s);
+  if (playerNameText) playerNameText->SetText(mine ? std::to_string(s) : "");
+  if (enemyNameText) enemyNameText->SetText(mine ? "" : std::to_string(s));
   if (netResign) {
     netResign = false;
     isResign = true;

@@ -3,11 +3,11 @@
 #include "platform/engine/routine.h"
 #include "platform/store/prefs.h"
 #include "play/piece_manager.h"
+#include "play/post.h"
 #include "play/taikyoku_log_manager.h"
 
 namespace {
 const char* const kReasonKeys[] = {"t31", "t32", "t103", "t104", "t105", "t106", "net9", "net4"};
-constexpr int AppVerCode = 51;
 }  // namespace
 
 PieceManager::ResultType PieceManager::ResultReason() const {
@@ -56,19 +56,19 @@ void PieceManager::SetResult(int result) {
   store::Prefs::Save();
   if (nante <= 0 && !netPlay) return;
   RecordUploader::Form form = {
-      {"generate_id", hooks.uploader->GenerateId()},
-      {"kifu", kifuAll},
-      {"count50", c50All},
-      {"drop_type", std::to_string(SaveData::Drop())},
-      {"handicap", std::to_string(SaveData::Handicap())},
-      {"cpu_level", CPU() ? std::to_string(SaveData::CPULevel()) : "-1"},
-      {"result", std::to_string(result)},
-      {"play_time", std::to_string(static_cast<int>(playTime))},
-      {"play_count", std::to_string(nante)},
-      {"play_order", White() ? "0" : "1"},
-      {"play_unique", std::to_string(static_cast<int>(reason))},
-      {"net_play", netPlay ? "1" : "0"},
-      {"app_ver", std::to_string(AppVerCode)},
+      {Post::GenerateId, hooks.uploader->GenerateId()},
+      {Post::Kifu, kifuAll},
+      {Post::Count50, c50All},
+      {Post::DropType, std::to_string(SaveData::Drop())},
+      {Post::Handicap, std::to_string(SaveData::Handicap())},
+      {Post::CpuLevel, CPU() ? std::to_string(SaveData::CPULevel()) : "-1"},
+      {Post::Result, std::to_string(result)},
+      {Post::PlayTime, std::to_string(static_cast<int>(playTime))},
+      {Post::PlayCount, std::to_string(nante)},
+      {Post::PlayOrder, White() ? "0" : "1"},
+      {Post::PlayUnique, std::to_string(static_cast<int>(reason))},
+      {Post::NetPlay, netPlay ? "1" : "0"},
+      {Post::AppVer, std::to_string(Post::AppVerCode)},
   };
   hooks.uploader->Post("InsertKifu", form);
 }

@@ -1,8 +1,11 @@
 // The controller's data, its stored-setting properties and the start sequence.
 #include <cstdlib>
 
+#include "frame/debug.h"
+#include "frame/options.h"
 #include "frame/save_data.h"
 #include "platform/engine/transform.h"
+#include "play/observation_camera.h"
 #include "play/piece_manager.h"
 
 namespace {
@@ -64,12 +67,14 @@ bool PieceManager::CPUFellow() const {
 void PieceManager::Start() {
   InitNetPlay();
   GoogleAnalyticsLogScreen();
-  if (debugObject) debugObject->SetActive(developmentBuild);
+  // The frame loop of this engine always runs at the 60 frames a second the game asks for.
+  if (debugObject) debugObject->SetActive(Debug::isDebugBuild());
   InitKifu();
   InitCamera();
   GeneratePiece();
   SetDimension();
   if (promotionObject) promotionObject->SetActive(false);
+  if (settingManager) settingManager->Init();
   InitTag();
   InitKnightTour();
   if (!KnightTour && !netPlay) {
@@ -108,6 +113,9 @@ void PieceManager::InitKifu() {
   if (!IsLoadKifu()) return;
   kifuAll = SaveData::UserKifuLoad(LoadKifuNo);
   taikyokuLog = TaikyokuLogData::FromString(SaveData::UserLogLoad(LoadKifuNo));
+  if (!taikyokuLog) {
+    Debug::LogWarning("record slot " + std::to_string(LoadKifuNo) + ": its match-log text does not parse");
+  }
   if (kifuPlayObject) kifuPlayObject->SetActive(true);
   if (gamePanelObject) gamePanelObject->SetActive(false);
   for (auto& b : footerButtons) {

@@ -1,33 +1,45 @@
 // The board view operations of the controller: camera, 2D/3D, tags, models and settings buttons.
+#include "frame/options.h"
 #include "frame/save_data.h"
+#include "platform/engine/sprite_renderer.h"
 #include "platform/engine/transform.h"
+#include "play/observation_camera.h"
 #include "play/piece_manager.h"
 
 namespace {
 using PT = ChessPieceType;
+
+engine::Transform* PivotOf(const engine::Ref<ObservationCamera>& camera) {
+  return camera ? camera->transform() : nullptr;
 }
+}  // namespace
 
 void PieceManager::InitCamera() {
+  // The locks are static: a new game starts with a free camera.
+  ObservationCamera::StopCamera = false;
+  ObservationCamera::OnObject = false;
+  engine::Transform* pivot = PivotOf(observationCamera);
   if (!White()) {
     if (directionalLight) directionalLight->transform()->Rotate({0, 180, 0}, false);
-    if (cameraPivot) cameraPivot->transform()->Rotate({0, 180, 0}, false);
+    if (pivot) pivot->Rotate({0, 180, 0}, false);
   }
-  if (cameraPivot) {
-    cameraPivotDefaultPos = cameraPivot->transform()->localPosition();
-    cameraPivotDefaultRot = cameraPivot->transform()->localEulerAngles();
+  if (pivot) {
+    observationCameraDefaultPos = pivot->localPosition();
+    observationCameraDefaultRot = pivot->localEulerAngles();
   }
   if (cameraFixObject) {
-    cameraFixDefaultPos = cameraFixObject->transform()->localPosition();
-    cameraFixDefaultRot = cameraFixObject->transform()->localEulerAngles();
+    cameraFixObjectDefaultPos = cameraFixObject->transform()->localPosition();
+    cameraFixObjectDefaultRot = cameraFixObject->transform()->localEulerAngles();
   }
 }
 
 void PieceManager::SetCamera() {
+  engine::Transform* pivot = PivotOf(observationCamera);
   if (Mode2D()) {
-    cameraLocked2D = true;
-    if (cameraPivot) {
-      cameraPivot->transform()->SetLocalPosition(cameraPivotDefaultPos);
-      cameraPivot->transform()->SetLocalEulerAngles(White() ? engine::Vector3{90, 0, 0} : engine::Vector3{90, 180, 0});
+    ObservationCamera::Mode2D = true;
+    if (pivot) {
+      pivot->SetLocalPosition(observationCameraDefaultPos);
+      pivot->SetLocalEulerAngles(White() ? engine::Vector3{90, 0, 0} : engine::Vector3{90, 180, 0});
     }
     if (cameraFixObject) {
       cameraFixObject->transform()->SetLocalPosition({0, Fix2DPosY, Fix2DPosZ});
@@ -35,14 +47,14 @@ void PieceManager::SetCamera() {
     }
     return;
   }
-  cameraLocked2D = false;
-  if (cameraPivot) {
-    cameraPivot->transform()->SetLocalPosition(cameraPivotDefaultPos);
-    cameraPivot->transform()->SetLocalEulerAngles(cameraPivotDefaultRot);
+  ObservationCamera::Mode2D = false;
+  if (pivot) {
+    pivot->SetLocalPosition(observationCameraDefaultPos);
+    pivot->SetLocalEulerAngles(observationCameraDefaultRot);
   }
   if (cameraFixObject) {
-    cameraFixObject->transform()->SetLocalPosition(cameraFixDefaultPos);
-    cameraFixObject->transform()->SetLocalEulerAngles(cameraFixDefaultRot);
+    cameraFixObject->transform()->SetLocalPosition(cameraFixObjectDefaultPos);
+    cameraFixObject->transform()->SetLocalEulerAngles(cameraFixObjectDefaultRot);
   }
 }
 
@@ -67,19 +79,35 @@ void PieceManager::ChangeCamera() {
   ++cameraCount;
   if (cameraCount > 8) {
     cameraCount = 0;
-    cameraLocked2D = Mode2D();
+    ObservationCamera::Mode2D = Mode2D();
     return;
   }
-  cameraLocked2D = true;
-  if (cameraPivot) cameraPivot->transform()->SetLocalEulerAngles(cameraRotList[static_cast<size_t>(cameraCount - 1)]);
+  ObservationCamera::Mode2D = true;
+  if (engine::Transform* pivot = PivotOf(observationCamera)) {
+    pivot->SetLocalEulerAngles(cameraRotList[static_cast<size_t>(cameraCount - 1)]);
+  }
 }
 
 void PieceManager::InitTag() {
   bool white = White();
   playerTagIsWhite = white;
-  playerNameText = CPUFellow() ? "Lv." + std::to_string(SaveData::CPU2Level()) : "You";
-  enemyLevelText = (CPU() || CPUFellow()) ? "Lv." + std::to_string(SaveData::CPULevel()) : "";
-  if (!CPU() && !CPUFellow()) enemyNameText.clear();
+  if (playerNameTag) playerNameTag->SetSprite(white ? playerTagSprite : enemyTagSprite);
+  if (enemyNameTag) enemyNameTag->SetSprite(white ? enemyTagSprite : playerTagSprite);
+  engine::Color playerColor = white ? engine::Color::black() : engine::Color::white();
+  engine::Color enemyColor = white ? engine::Color::white() : engine::Color::black();
+  if (playerNameText) {
+    playerNameText->SetColor(playerColor);
+    playerNameText->SetText(CPUFellow() ? "Lv." + std::to_string(SaveData::CPU2Level()) : "You");
+  }
+  if (enemyNameText) enemyNameText->SetColor(enemyColor);
+  if (enemyLevelText) {
+    enemyLevelText->SetColor(enemyColor);
+    enemyLevelText->SetText((CPU() || CPUFellow()) ? "Lv." + std::to_string(SaveData::CPULevel()) : "");
+  }
+  if (!CPU() && enemyNameText) {
+    enemyNameText->SetText("");
+    if (engine::RectTransform* rect = enemyNameText->rectTransform()) rect->SetAnchoredPosition({0, 0});
+  }
 }
 
 void PieceManager::ChangeModel(Piece* piece, PieceType pieceType, bool isPlayer, int x, int y) {
@@ -99,18 +127,19 @@ void PieceManager::ChangeModel(Piece* piece, PieceType pieceType, bool isPlayer,
   ChessModel* cm = model->GetComponent<ChessModel>();
   if (!cm) cm = model->AddComponent<ChessModel>();
   cm->modelType = pieceType;
+  if (!cm->meshRenderer) cm->FindRenderers();
   piece->Initialize(pieceType, cm, isPlayer, x, y);
-  if (isPlayer) {
-    cm->SetMaterial(matWhite, matWhiteNone);
-    piece->SetSprite2D(static_cast<int>(pieceType));
-  } else {
-    cm->SetMaterial(matBlack, matBlackNone);
-    piece->SetSprite2D(static_cast<int>(pieceType) + 6);
+  const auto& pictures = isPlayer ? chess2DSpritePlayer : chess2DSpriteEnemy;
+  // White models keep their template's materials.
+  if (!isPlayer) cm->SetMaterial(matBlack, matBlackNone);
+  piece->SetSprite2D(static_cast<int>(pieceType) + (isPlayer ? 0 : 6));
+  if (piece->sprite2D && index < pictures.size()) {
+    if (auto* sr = piece->sprite2D->GetComponent<engine::SpriteRenderer>()) sr->SetSprite(pictures[index]);
   }
   piece->ChangeDimension(Mode2D());
 }
 
-void PieceManager::SetMarkView() {
+void PieceManager::SetMark() {
   bool mark = Mark();
   for (auto& row : moveEffectList) {
     for (MoveEffect* m : row) {
@@ -119,9 +148,18 @@ void PieceManager::SetMarkView() {
   }
 }
 
+void PieceManager::SetDominance() {
+  bool disp = Dominance();
+  for (auto& row : dominanceEffectList) {
+    for (DominanceEffect* d : row) {
+      if (d) d->SetSpriteRenderer(disp);
+    }
+  }
+}
+
 void PieceManager::ChangeMark() {
   SetMark(!Mark());
-  SetMarkView();
+  SetMark();
 }
 
 void PieceManager::ChangeWhite() { SaveData::SetWhite(!SaveData::White()); }
@@ -132,11 +170,15 @@ void PieceManager::ChangeChessAnime() {
 }
 
 void PieceManager::SettingOpen() {
-  settingOpen = true;
-  if (settingPanel) settingPanel->SetActive(true);
+  if (settingManager && settingManager->activeObject) settingManager->activeObject->SetActive(true);
+  ObservationCamera::OnObject = true;
 }
 
 void PieceManager::SettingClose() {
-  settingOpen = false;
-  if (settingPanel) settingPanel->SetActive(false);
+  if (settingManager && settingManager->activeObject) settingManager->activeObject->SetActive(false);
+  ObservationCamera::OnObject = false;
+}
+
+bool PieceManager::SettingIsOpen() const {
+  return settingManager && settingManager->activeObject && settingManager->activeObject->activeInHierarchy();
 }

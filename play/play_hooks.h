@@ -1,8 +1,9 @@
 #pragma once
 
 // What the match controller calls in parts of the game that are built elsewhere: the result
-// interstitial, the record upload, analytics, the online exchange and the knight's tour. Each
-// starts as a stand-in that does nothing; the scene or the later work puts the real one in.
+// interstitial, analytics and the online exchange start as stand-ins that do nothing until their
+// own work puts the real one in. The record upload goes through the REST client and the texts
+// through the text table; tests put recorders in their place.
 
 #include <functional>
 #include <memory>
@@ -52,24 +53,23 @@ class OnlinePlayLink {
   virtual void Resign() {}
 };
 
-// Text lookup for the reason texts; the key itself until the text table is wired.
+// Text lookup for the reason texts: the text table in the current language.
 class PlayTexts {
  public:
   virtual ~PlayTexts() = default;
-  virtual std::string GetText(const std::string& key) const { return key; }
+  virtual std::string GetText(const std::string& key) const;
 };
 
 struct PlayHooks {
-  std::shared_ptr<ResultAdPlacement> resultAd = std::make_shared<ResultAdPlacement>();
-  std::shared_ptr<ResultAdPlacement> resultAdKnightTour = std::make_shared<ResultAdPlacement>();
-  std::shared_ptr<RecordUploader> uploader = std::make_shared<RecordUploader>();
-  std::shared_ptr<PlayAnalytics> analytics = std::make_shared<PlayAnalytics>();
-  std::shared_ptr<OnlinePlayLink> online = std::make_shared<OnlinePlayLink>();
-  std::shared_ptr<PlayTexts> texts = std::make_shared<PlayTexts>();
+  PlayHooks();
+
+  std::shared_ptr<ResultAdPlacement> resultAd;
+  std::shared_ptr<ResultAdPlacement> resultAdKnightTour;
+  std::shared_ptr<RecordUploader> uploader;
+  std::shared_ptr<PlayAnalytics> analytics;
+  std::shared_ptr<OnlinePlayLink> online;
+  std::shared_ptr<PlayTexts> texts;
 
   // Process-wide set, read by every controller when it starts.
-  static PlayHooks& Current() {
-    static PlayHooks hooks;
-    return hooks;
-  }
+  static PlayHooks& Current();
 };

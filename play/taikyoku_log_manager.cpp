@@ -1,6 +1,6 @@
 #include "play/taikyoku_log_manager.h"
 
-#include "platform/engine/log.h"
+#include "frame/debug.h"
 #include "platform/store/prefs.h"
 #include "play/kifu_notation.h"
 
@@ -18,7 +18,7 @@ std::vector<TaikyokuLogData> TaikyokuLogManager::GetKyokumenLogData() {
     if (auto record = TaikyokuLogData::FromString(pieces[i])) {
       list.push_back(*record);
     } else {
-      engine::Log::Warning("match log: record " + std::to_string(i + 1) + " does not read, skipped");
+      Debug::LogWarning("match log: record " + std::to_string(i + 1) + " does not read, skipped");
     }
   }
   return list;

@@ -11,6 +11,7 @@
 #include "play/piece_manager.h"
 #include "scenes/game_scene.h"
 #include "tests/support/harness.h"
+#include "tests/support/input_script.h"
 
 // Records what a finished game would post.
 class RecordingUploader : public RecordUploader {
@@ -25,6 +26,12 @@ class RecordingUploader : public RecordUploader {
   }
 };
 
+// The reason texts by key, so results read the same in every language.
+class KeyTexts : public PlayTexts {
+ public:
+  std::string GetText(const std::string& key) const override { return key; }
+};
+
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -33,16 +40,19 @@ class GameTest : public ::testing::Test {
     PieceManager::KnightTour = false;
     uploader = std::make_shared<RecordingUploader>();
     PlayHooks::Current().uploader = uploader;
+    PlayHooks::Current().texts = std::make_shared<KeyTexts>();
     SaveData::SetCPU(false);
     SaveData::SetChessAnime(false);
   }
   void TearDown() override {
+    input.reset();
     PlayHooks::Current() = PlayHooks();
     PieceManager::LoadKifuNo = 0;
     store::Prefs::DeleteAll();
   }
 
   PieceManager* Boot() {
+    input.reset();
     harness = std::make_unique<test_support::Harness>();
     if (!engine::SceneManager::HasScene("Game")) scenes::RegisterGameScene(3);
     harness->Boot("Game");
@@ -55,6 +65,24 @@ class GameTest : public ::testing::Test {
   void Settle() {
     harness->StepUntil([this] { return !pm->AnimationNowOnly() && !pm->prevTwo; }, 2000);
     harness->Step(1);
+  }
+
+  // A touch through the screen and the main camera on the square's centre.
+  void TapSquare(int x, int y) {
+    if (!input) {
+      input = std::make_unique<test_support::InputScript>(*harness);
+      input->SetScreen(1080, 1920);
+    }
+    auto point = input->ScreenPointOf(pm->moveEffectList[y][x]->gameObject());
+    ASSERT_TRUE(point) << x << y;
+    input->Tap(*point);
+  }
+
+  // The same move by taps on the screen.
+  void TapPlay(int fx, int fy, int tx, int ty) {
+    TapSquare(fx, fy);
+    TapSquare(tx, ty);
+    Settle();
   }
 
   // A move by touches: the piece, then its target.
@@ -80,6 +108,7 @@ class GameTest : public ::testing::Test {
   }
 
   std::unique_ptr<test_support::Harness> harness;
+  std::unique_ptr<test_support::InputScript> input;
   PieceManager* pm = nullptr;
   std::shared_ptr<RecordingUploader> uploader;
 };

@@ -9,17 +9,21 @@ namespace {
 const int kScholar[][4] = {{4, 1, 4, 3}, {4, 6, 4, 4}, {5, 0, 2, 3}, {1, 7, 2, 5},
                            {3, 0, 7, 4}, {6, 7, 5, 5}, {7, 4, 5, 6}};
 
-class TwoPeople : public GameTest, public ::testing::WithParamInterface<bool> {};
+// Animation on or off; the 2D or the 3D board.
+class TwoPeople : public GameTest, public ::testing::WithParamInterface<std::tuple<bool, bool>> {};
 
 }  // namespace
 
+// Taps on the screen, through the camera, play the whole game (the mate is a capture, so a
+// shown target takes the tap before the piece standing on it).
 TEST_P(TwoPeople, ScholarsMateEndsTheGameWithLogCountersAndUpload) {
-  SaveData::SetChessAnime(GetParam());
+  SaveData::SetChessAnime(std::get<0>(GetParam()));
+  SaveData::SetMode2D(std::get<1>(GetParam()));
   Boot();
   ASSERT_NE(pm, nullptr);
   ExpectInStep();
   for (const auto& m : kScholar) {
-    Play(m[0], m[1], m[2], m[3]);
+    TapPlay(m[0], m[1], m[2], m[3]);
     ExpectInStep();
   }
   EXPECT_EQ(pm->kifu, "Pe2_Pe4 Pe7_Pe5 Bf1_Bc4 Nb8_Nc6 Qd1_Qh5 Ng8_Nf6 Qh5_Qf7_Pf7");
@@ -53,7 +57,7 @@ TEST_P(TwoPeople, ScholarsMateEndsTheGameWithLogCountersAndUpload) {
   EXPECT_EQ(pm->nante, 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(Animation, TwoPeople, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(AnimationAndView, TwoPeople, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
 
 TEST_F(GameTest, CastlingEnPassantAndPromotionAreRecordedAndMirrored) {
   Boot();
