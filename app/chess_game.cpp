@@ -1,13 +1,18 @@
 // The game. `chess-game --headless --frames N` runs the scenes with the stored settings and no
-// window for N frames; the window comes with the desktop layer, which extends RunGame.
+// window for N frames; without --headless the same scenes play in a window (until it is closed,
+// or for N frames when --frames is given).
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "frame/save_data.h"
+#include "platform/desktop/desktop_app.h"
+#include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/store/prefs.h"
 #include "scenes/game_scene.h"
+#include "scenes/game_scene_view.h"
 #include "servicekit/url.h"
 
 namespace {
@@ -15,6 +20,7 @@ namespace {
 struct GameOptions {
   bool headless = false;
   long frames = 600;
+  bool framesGiven = false;
   std::string store;  // empty: the user's data folder
   std::string backend;  // empty: the address in the endpoint asset
   std::string error;
@@ -30,6 +36,7 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
     } else if (a == "--frames" && hasValue) {
       char* end = nullptr;
       options.frames = std::strtol(args[++i].c_str(), &end, 10);
+      options.framesGiven = true;
       if (!end || *end || options.frames < 0) options.error = "--frames needs a whole number";
     } else if (a == "--store" && hasValue) {
       options.store = args[++i];
@@ -52,13 +59,23 @@ int RunGame(const GameOptions& options) {
     std::cerr << "chess-game: --backend needs an http(s) address such as http://127.0.0.1:18080\n";
     return 2;
   }
-  if (!options.headless) {
-    std::cerr << "chess-game: the window is not available in this build; use --headless\n";
-    return 2;
-  }
   store::Prefs::Open(options.store.empty() ? store::Prefs::DefaultPath() : std::filesystem::path(options.store));
   engine::Engine eng;
-  scenes::RegisterGameScene(3);
+  SaveData::systemLanguageIsJapanese = [] {
+    return engine::Application::systemLanguage() == engine::SystemLanguage::Japanese;
+  };
+  scenes::RegisterGameSceneWithView(3);
+  if (!options.headless) {
+    desktop::RunOptions run;
+    run.maxFrames = options.framesGiven ? options.frames : 0;
+    int rc = desktop::RunInWindow(eng, run, [&eng] {
+      SaveData::SetLanguage();
+      eng.Boot("Game");
+    });
+    store::Prefs::Save();
+    return rc;
+  }
+  SaveData::SetLanguage();
   eng.Boot("Game");
   for (long frame = 0; frame < options.frames && !engine::Application::quitRequested(); ++frame) {
     eng.Step(1 / 60.0f);

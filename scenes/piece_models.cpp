@@ -144,7 +144,7 @@ std::shared_ptr<Mesh> MakePieceMesh(ChessPieceType type) {
     return mesh;
   }
   auto mesh = Mesh::CreateLathe(Foot(), kSegments);
-  auto head = Extrude(HorseOutline(), 0.09f);
+  auto head = Extrude(HorseOutline(), 0.12f);
   Append(*mesh, *head);
   mesh->SetName("Knight");
   mesh->RecalculateBounds();

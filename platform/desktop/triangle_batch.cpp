@@ -45,7 +45,7 @@ bool TriangleBatch::Project(Vector3 world, SDL_FPoint& screen, float& depth) con
 }
 
 void TriangleBatch::Add(const WorldVertex& a, const WorldVertex& b, const WorldVertex& c, engine::Color color,
-                        SDL_Texture* texture, bool cullBackFaces, float depthBias) {
+                        SDL_Texture* texture, bool cullBackFaces, float depthBias, int layer) {
   Vector3 view[3] = {ToView(a.position), ToView(b.position), ToView(c.position)};
   Vector2 uv[3] = {a.uv, b.uv, c.uv};
   Vector3 faceNormal = Vector3::Cross(b.position - a.position, c.position - a.position);
@@ -62,7 +62,10 @@ void TriangleBatch::Add(const WorldVertex& a, const WorldVertex& b, const WorldV
   SDL_Color c8{Channel(color.r * shade), Channel(color.g * shade), Channel(color.b * shade), Channel(color.a)};
   std::size_t before = triangles_.size();
   ClipAndAdd(view, uv, c8, texture);
-  for (std::size_t i = before; i < triangles_.size(); ++i) triangles_[i].depth -= depthBias;
+  for (std::size_t i = before; i < triangles_.size(); ++i) {
+    triangles_[i].depth -= depthBias;
+    triangles_[i].layer = layer;
+  }
 }
 
 // Triangles that cross the near plane are cut so that no vertex projects from behind the eye.
@@ -101,12 +104,15 @@ void TriangleBatch::ClipAndAdd(Vector3 view[3], Vector2 uv[3], SDL_Color color, 
     t.v[2] = vertex(k + 1);
     t.depth = (pts[0].z + pts[k].z + pts[k + 1].z) / 3;
     t.texture = texture;
+    t.layer = 0;
     triangles_.push_back(t);
   }
 }
 
 void TriangleBatch::Flush(SDL_Renderer* renderer) {
-  std::stable_sort(triangles_.begin(), triangles_.end(), [](const Tri& a, const Tri& b) { return a.depth > b.depth; });
+  std::stable_sort(triangles_.begin(), triangles_.end(), [](const Tri& a, const Tri& b) {
+    return a.layer != b.layer ? a.layer < b.layer : a.depth > b.depth;
+  });
   std::size_t i = 0;
   while (i < triangles_.size()) {
     SDL_Texture* tex = triangles_[i].texture;

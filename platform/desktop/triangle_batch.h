@@ -37,9 +37,10 @@ struct WorldVertex {
 class TriangleBatch {
  public:
   void Begin(const ViewCamera& camera, const Light& light);
-  // One triangle; texture may be null (flat colour). Lit when its normals are set.
+  // One triangle; texture may be null (flat colour). Lit when its normals are set. Triangles of
+  // a lower layer are drawn before every triangle of a higher one; within a layer, far to near.
   void Add(const WorldVertex& a, const WorldVertex& b, const WorldVertex& c, engine::Color color,
-           SDL_Texture* texture, bool cullBackFaces, float depthBias = 0);
+           SDL_Texture* texture, bool cullBackFaces, float depthBias = 0, int layer = 0);
   // Draws far to near and empties the batch.
   void Flush(SDL_Renderer* renderer);
 
@@ -52,6 +53,7 @@ class TriangleBatch {
     SDL_Vertex v[3];
     float depth;
     SDL_Texture* texture;
+    int layer;  // lower layers are drawn first whatever their depth (the board under the pieces)
   };
   engine::Vector3 ToView(engine::Vector3 world) const;
   SDL_FPoint ToScreen(engine::Vector3 view) const;

@@ -27,6 +27,10 @@ struct Placement {
 
 Placement PlacementOf(engine::Transform* t) { return {t->position(), t->rotation(), t->lossyScale()}; }
 
+// Negative sorting orders mark the ground (board, its squares, highlights on them): drawn in
+// order before everything that stands on it. The rest is sorted by depth.
+int Layer(const engine::Renderer& r) { return r.sortingOrder() < 0 ? r.sortingOrder() : 0; }
+
 }  // namespace
 
 WorldRenderer::WorldRenderer(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
@@ -107,7 +111,7 @@ void WorldRenderer::AddMesh(engine::MeshRenderer& r) {
     }
     engine::Color color = base;
     if (hasColors) color = base * mesh->colors[static_cast<std::size_t>(a)];
-    batch_.Add(wa, wb, wc, color, nullptr, true, 0);
+    batch_.Add(wa, wb, wc, color, nullptr, true, 0, Layer(r));
   }
 }
 
@@ -139,8 +143,8 @@ void WorldRenderer::AddSprite(engine::SpriteRenderer& r) {
   WorldVertex tr{place.Point({hi.x, hi.y, 0}), {}, {u1, v1}};
   WorldVertex br{place.Point({hi.x, lo.y, 0}), {}, {u1, v0}};
   float bias = static_cast<float>(r.sortingOrder()) * 0.0005f;
-  batch_.Add(bl, tl, tr, color, tex, false, bias);
-  batch_.Add(bl, tr, br, color, tex, false, bias);
+  batch_.Add(bl, tl, tr, color, tex, false, bias, Layer(r));
+  batch_.Add(bl, tr, br, color, tex, false, bias, Layer(r));
 }
 
 SDL_Texture* WorldRenderer::TextureFor(const engine::Sprite& sprite, int& width, int& height) {

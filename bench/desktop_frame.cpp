@@ -1,0 +1,75 @@
+// Frame time of the scene "Game" (engine step plus drawing) while two level-10 computers play,
+// in 2D and in 3D, on a software renderer under a private X server when no display is set.
+// Reports the median and worst frame in milliseconds.
+#include <benchmark/benchmark.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+#include "frame/localization.h"
+#include "frame/save_data.h"
+#include "platform/desktop/window.h"
+#include "platform/engine/engine.h"
+#include "platform/store/prefs.h"
+#include "play/piece_manager.h"
+#include "scenes/game_scene_view.h"
+#include "tests/desktop/xvfb_display.h"
+
+namespace {
+
+constexpr int kMaxFrames = 3600;  // a minute of play at 60 frames a second
+
+void GameFrames(benchmark::State& state, bool mode2D) {
+  std::unique_ptr<desktop_test::XvfbDisplay> xvfb;
+  if (!std::getenv("DISPLAY")) xvfb = std::make_unique<desktop_test::XvfbDisplay>();
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (auto _ : state) {
+    store::Prefs::Close();
+    Localization::ResetInstance();
+    SaveData::SetMode2D(mode2D);
+    SaveData::SetCPUFellow(true);
+    SaveData::SetCPULevel(10);
+    SaveData::SetCPU2Level(10);
+    SaveData::SetChessAnime(true);
+    engine::Engine eng(std::make_shared<engine::FakeClock>());
+    scenes::RegisterGameSceneWithView(3);
+    desktop::Window window;
+    desktop::WindowOptions options;
+    options.vsync = false;
+    if (!window.Open(options)) {
+      state.SkipWithError("no window");
+      return;
+    }
+    eng.Boot("Game");
+    std::vector<double> ms;
+    ms.reserve(kMaxFrames);
+    for (int frame = 0; frame < kMaxFrames; ++frame) {
+      auto start = std::chrono::steady_clock::now();
+      window.PumpEvents();
+      eng.Step(1 / 60.0f);
+      window.Render();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      auto all = eng.FindAll<PieceManager>();
+      if (!all.empty() && all.front()->gameSet) break;
+    }
+    std::sort(ms.begin(), ms.end());
+    state.counters["frames"] = static_cast<double>(ms.size());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+    state.counters["triangles"] = static_cast<double>(window.world()->lastTriangles());
+    window.Close();
+  }
+}
+
+void BM_GameFrame2D(benchmark::State& state) { GameFrames(state, true); }
+void BM_GameFrame3D(benchmark::State& state) { GameFrames(state, false); }
+
+}  // namespace
+
+BENCHMARK(BM_GameFrame2D)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame3D)->Iterations(1)->Unit(benchmark::kMillisecond);

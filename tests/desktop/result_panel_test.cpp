@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "frame/localization.h"
+#include "frame/save_data.h"
+#include "frame/sound_manager.h"
+#include "platform/engine/application.h"
+#include "platform/engine/audio.h"
+#include "platform/engine/scene.h"
+#include "platform/store/prefs.h"
+#include "play/result_panel.h"
+#include "tests/support/harness.h"
+
+namespace {
+
+class ResultPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    store::Prefs::Close();
+    Localization::ResetInstance();
+    ResultPanel::Rate() = {};
+    ResultPanel::Knight() = {};
+    engine::SceneManager::RegisterScene("Game", 0, [] {});
+    h.Boot("Game");
+    Localization::Initialize("English");
+    auto* go = engine::GameObject::Create("ResultPanel");
+    panel = go->AddComponent<ResultPanel>();
+    panel->lightUIObject = Child("Light");
+    panel->kifuSaveButtonObject = Child("Save");
+    panel->retryButtonKnight = Child("RetryKnight");
+    panel->stageMaxTextFrame = Child("StageMax");
+    panel->retryText = Label("RetryText", "t33");
+    panel->retryButton = Child("Retry");
+    panel->backButton = Child("Back");
+    panel->backButton->transform()->SetLocalPosition({0, -400, 0});
+    panel->titleButton = Child("Title");
+    panel->titleButtonText = Label("TitleText", "t34");
+    panel->retryDialog = Child("RetryDialog");
+    panel->retryDialog->SetActive(false);
+    panel->retryDialogText = Label("DialogText", "net5");
+    panel->retryDialogButtonText = Label("DialogButton", "t16");
+    go->SetActive(false);
+  }
+  void TearDown() override {
+    ResultPanel::Rate() = {};
+    ResultPanel::Knight() = {};
+    store::Prefs::Close();
+    Localization::ResetInstance();
+  }
+  engine::GameObject* Child(const char* name) { return engine::GameObject::Create(name); }
+  LocalizationText* Label(const char* name, const char* key) {
+    auto* go = engine::GameObject::Create(name);
+    go->AddComponent<engine::Text>();
+    auto* lt = go->AddComponent<LocalizationText>();
+    lt->key = key;
+    lt->SetEnabled(false);
+    lt->SetEnabled(true);
+    return lt;
+  }
+  std::string Shown(const engine::Ref<LocalizationText>& lt) { return lt->GetComponent<engine::Text>()->text(); }
+
+  test_support::Harness h;
+  ResultPanel* panel = nullptr;
+};
+
+TEST_F(ResultPanelTest, AGameWithoutPliesOffersNoSaveAndPlaysTheJingleOverQuietMusic) {
+  panel->SetResult(1, 0, "Resignation", true, false);
+  h.Step(1);
+  EXPECT_TRUE(panel->gameObject()->activeSelf());
+  EXPECT_FALSE(panel->kifuSaveButtonObject->activeSelf());
+  EXPECT_FALSE(panel->lightUIObject->activeSelf());
+  EXPECT_FLOAT_EQ(SoundManager::Volume::Bgm(), 0.2f);
+  auto played = engine::Audio::headless()->Played();
+  EXPECT_NE(std::find(played.begin(), played.end(), "result2"), played.end());
+
+  panel->SetResult(0, 12, "Checkmate", true, false);
+  h.Step(1);
+  EXPECT_TRUE(panel->kifuSaveButtonObject->activeSelf());
+  EXPECT_TRUE(panel->lightUIObject->activeSelf());
+}
+
+TEST_F(ResultPanelTest, TheRatingPromptIsAskedFromTheThresholdOn) {
+  std::vector<int> asked;
+  ResultPanel::Rate().showCount = [] { return 3; };
+  ResultPanel::Rate().openDialog = [&](int w) {
+    asked.push_back(w);
+    return true;
+  };
+  for (int i = 0; i < 4; ++i) panel->SetResult(1, 5, "", true, false);
+  EXPECT_EQ(asked, (std::vector<int>{0, 0}));
+  EXPECT_EQ(SaveData::AppRateCount(), 4);
+
+  asked.clear();
+  ResultPanel::Rate().showWin = [] { return 1; };
+  panel->SetResult(2, 5, "", true, false);  // a draw: the dialog gets 2 and stays shut
+  EXPECT_EQ(asked, (std::vector<int>{2}));
+
+  panel->SetResult(1, 5, "", false, true);  // the knight's tour does not count
+  EXPECT_EQ(SaveData::AppRateCount(), 5);
+}
+
+TEST_F(ResultPanelTest, KnightsTourLayout) {
+  ResultPanel::Knight().setNextStage = [] { return false; };  // the last stage of its board
+  panel->SetResult(0, 0, "", false, true);
+  EXPECT_FALSE(panel->retryButtonKnight->activeSelf());
+  EXPECT_TRUE(panel->stageMaxTextFrame->activeSelf());
+  panel->SetResult(1, 0, "", false, true);
+  EXPECT_TRUE(panel->retryButtonKnight->activeSelf());
+  EXPECT_FALSE(panel->stageMaxTextFrame->activeSelf());
+  EXPECT_EQ(Shown(panel->retryText), Localization::GetText("t33"));
+}
+
+TEST_F(ResultPanelTest, WaitingForAnOpponentLeavesOnlyTheTitleButton) {
+  panel->InitNetPlay(true);
+  EXPECT_FALSE(panel->retryButton->activeSelf());
+  EXPECT_FALSE(panel->backButton->activeSelf());
+  EXPECT_EQ(panel->titleButton->transform()->localPosition(), (engine::Vector3{0, -400, 0}));
+  EXPECT_EQ(Shown(panel->titleButtonText), Localization::GetText("net3"));
+}
+
+TEST_F(ResultPanelTest, ALostConnectionWithoutNetworkSaysSo) {
+  panel->Disconnect();  // outside the online layout: nothing
+  EXPECT_FALSE(panel->retryDialog->activeSelf());
+  panel->InitNetPlay(false);
+  engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+  panel->Disconnect();
+  EXPECT_TRUE(panel->retryDialog->activeSelf());
+  EXPECT_EQ(Shown(panel->retryDialogText), Localization::GetText("net8"));
+  EXPECT_EQ(Shown(panel->retryDialogButtonText), Localization::GetText("t34"));
+}
+
+}  // namespace

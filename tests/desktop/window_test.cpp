@@ -1,0 +1,159 @@
+// The game in a real window on a private X server: a white pawn is clicked and moved with the
+// mouse, and the drawn frame is checked pixel by pixel.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <functional>
+#include <memory>
+
+#include "frame/localization.h"
+#include "frame/save_data.h"
+#include "platform/desktop/window.h"
+#include "platform/engine/camera.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/store/prefs.h"
+#include "play/piece_manager.h"
+#include "scenes/game_scene_view.h"
+#include "tests/desktop/xvfb_display.h"
+
+namespace {
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb = std::make_unique<desktop_test::XvfbDisplay>();
+    if (!xvfb->ok()) GTEST_SKIP() << "Xvfb is not available";
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    store::Prefs::Close();
+    Localization::ResetInstance();
+    SaveData::SetMode2D(!ThreeD());
+    SaveData::SetWhite(true);
+    SaveData::SetCPU(true);
+    SaveData::SetCPULevel(1);
+    SaveData::SetChessAnime(false);
+    eng = std::make_unique<engine::Engine>(std::make_shared<engine::FakeClock>());
+    scenes::RegisterGameSceneWithView(3);
+    desktop::WindowOptions options;
+    options.software = true;
+    options.vsync = false;
+    ASSERT_TRUE(window.Open(options));
+    eng->Boot("Game");
+    Frames(5);
+  }
+  virtual bool ThreeD() const { return false; }
+  void TearDown() override {
+    window.Close();
+    eng.reset();
+    store::Prefs::Close();
+    Localization::ResetInstance();
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      window.PumpEvents();
+      eng->Step(1 / 60.0f);
+      window.Render();
+    }
+  }
+  PieceManager* Controller() const {
+    auto all = eng->FindAll<PieceManager>();
+    return all.empty() ? nullptr : all.front();
+  }
+  // Window pixel (top-left origin) of a square's centre, seen through the main camera.
+  SDL_Point SquarePixel(int x, int y) const {
+    engine::GameObject* board = engine::GameObject::Find("Board");
+    engine::Vector3 local = PieceManager::GetPiecePos(x, y, {-1.55575f, 0, 1.55575f});
+    engine::Vector3 world = board->transform()->TransformPoint(local);
+    engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
+    return {static_cast<int>(screen.x), window.height() - 1 - static_cast<int>(screen.y)};
+  }
+  void Click(SDL_Point p) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.button.button = SDL_BUTTON_LEFT;
+      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+      e.button.x = p.x;
+      e.button.y = p.y;
+      e.button.clicks = 1;
+      SDL_PushEvent(&e);
+      Frames(3);
+    }
+  }
+  // Pixels around a square's centre that match a test.
+  int CountAround(SDL_Point c, int radius, const std::function<bool(SDL_Color)>& test) {
+    int n = 0;
+    for (int dy = -radius; dy <= radius; dy += 2)
+      for (int dx = -radius; dx <= radius; dx += 2) {
+        SDL_Color px;
+        if (window.ReadPixel(c.x + dx, c.y + dy, px) && test(px)) ++n;
+      }
+    return n;
+  }
+  static bool PieceWhite(SDL_Color c) { return c.r >= 245 && c.g >= 245 && c.b >= 245; }
+  static bool Ink(SDL_Color c) { return c.r < 40 && c.g < 40 && c.b < 40; }
+
+  std::unique_ptr<desktop_test::XvfbDisplay> xvfb;
+  std::unique_ptr<engine::Engine> eng;
+  desktop::Window window;
+};
+
+TEST_F(WindowTest, AClickedPawnMovesAndIsDrawnOnItsNewSquare) {
+  PieceManager* pm = Controller();
+  ASSERT_NE(pm, nullptr);
+  SDL_Point e2 = SquarePixel(4, 1), e4 = SquarePixel(4, 3), corner = SquarePixel(0, 0);
+  int half = static_cast<int>(std::abs(SquarePixel(1, 0).x - corner.x)) / 2;
+  ASSERT_GT(half, 8);
+  // Before: a white pawn on e2, nothing on e4.
+  EXPECT_GT(CountAround(e2, half - 4, PieceWhite), 5);
+  EXPECT_EQ(CountAround(e4, half - 4, PieceWhite), 0);
+
+  Click(e2);
+  Click(e4);
+  Frames(10);
+  window.SaveScreenshot("window_test_after_move.bmp");
+
+  Piece* moved = pm->GetPieceFromXY(4, 3);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_EQ(moved->pieceType, ChessPieceType::Pawn);
+  EXPECT_TRUE(moved->isPlayer);
+  // After: the white pawn's glyph (white body, black outline) is drawn on e4, and e2 shows its
+  // light square.
+  EXPECT_GT(CountAround(e4, half - 4, PieceWhite), 5);
+  EXPECT_GT(CountAround(e4, half - 4, Ink), 2);
+  EXPECT_EQ(CountAround(e2, half - 4, PieceWhite), 0);
+  SDL_Color square;
+  ASSERT_TRUE(window.ReadPixel(e2.x + half - 3, e2.y + half - 3, square));
+  // A light square (tinted by the last-move highlight).
+  EXPECT_GT(square.r, 180);
+  EXPECT_GT(square.g, 170);
+  EXPECT_FALSE(PieceWhite(square));
+  // a1 is a dark square.
+  SDL_Color a1;
+  ASSERT_TRUE(window.ReadPixel(corner.x + half - 3, corner.y + half - 3, a1));
+  EXPECT_LT(a1.r, 150);
+  EXPECT_GT(a1.g, a1.r);
+}
+
+class WindowTest3D : public WindowTest {
+ protected:
+  bool ThreeD() const override { return true; }
+};
+
+TEST_F(WindowTest3D, TheBoardAndItsModelsAreDrawnLitInPerspective) {
+  window.SaveScreenshot("window_test_3d.bmp");
+  SDL_Point e2 = SquarePixel(4, 1), e7 = SquarePixel(4, 6);
+  // Perspective: the far rank looks narrower than the near one.
+  int nearWidth = std::abs(SquarePixel(7, 1).x - SquarePixel(0, 1).x);
+  int farWidth = std::abs(SquarePixel(7, 6).x - SquarePixel(0, 6).x);
+  EXPECT_LT(farWidth, nearWidth);
+  // A lit white model stands on e2 and a dark one on e7 (their bodies rise above the squares).
+  auto bright = [](SDL_Color c) { return c.r > 170 && c.g > 170 && c.b > 160 && std::abs(c.r - c.b) < 40; };
+  auto dark = [](SDL_Color c) { return c.r < 70 && c.g < 70 && c.b < 70; };
+  EXPECT_GT(CountAround({e2.x, e2.y - 18}, 14, bright), 4);
+  EXPECT_GT(CountAround({e7.x, e7.y - 10}, 8, dark), 3);
+}
+
+}  // namespace
