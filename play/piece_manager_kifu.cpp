@@ -1,4 +1,5 @@
 // The game record as it is written, and stepping it back and forth: take-back and replay.
+#include "frame/debug.h"
 #include "frame/save_data.h"
 #include "platform/engine/transform.h"
 #include "play/piece_manager.h"
@@ -40,6 +41,7 @@ void PieceManager::SaveKifu(const std::string& rawTitle) {
   for (int n = 1; n <= SaveData::UserKifuMax(); ++n) {
     if (!SaveData::UserKifuLoad(n).empty()) continue;
     SaveData::UserKifuRecord(n, kifu, log + title);
+    Debug::Log(std::to_string(n) + "番目に保存しました");
     lastSavedSlot = n;
     if (changeResultUI) changeResultUI->HideSaveButton();
     return;

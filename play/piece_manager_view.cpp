@@ -104,7 +104,7 @@ void PieceManager::InitTag() {
     enemyLevelText->SetColor(enemyColor);
     enemyLevelText->SetText((CPU() || CPUFellow()) ? "Lv." + std::to_string(SaveData::CPULevel()) : "");
   }
-  if (!CPU() && enemyNameText) {
+  if (!CPU() && !CPUFellow() && enemyNameText) {
     enemyNameText->SetText("");
     if (engine::RectTransform* rect = enemyNameText->rectTransform()) rect->SetAnchoredPosition({0, 0});
   }

@@ -3,10 +3,23 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/component.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/ui_graphic.h"
 #include "play/taikyoku_log_data.h"
 
-// The stored match log "LogDataNew": record texts each followed by '_', oldest first.
-class TaikyokuLogManager {
+// One row of the records screen.
+class TaikyokuLogNode : public engine::Cloneable<TaikyokuLogNode> {
+ public:
+  engine::Ref<engine::Text> date, level, sente, result;
+
+  void SetInfo(const TaikyokuLogData& record);
+  void RemapReferences(const engine::CloneMap& map) override;
+};
+
+// The stored match log "LogDataNew": record texts each followed by '_', oldest first. As a
+// component of the records screen it shows the newest records, one row each.
+class TaikyokuLogManager : public engine::Cloneable<TaikyokuLogManager> {
  public:
   static constexpr char arraySplit = '_';
   static constexpr char dataSplit = ',';
@@ -20,4 +33,16 @@ class TaikyokuLogManager {
   static std::vector<TaikyokuLogData> GetKyokumenLogData();
   static std::string SetKyokumenLogData(const TaikyokuLogData& record, bool save);
   static void TaikyokuLogDataRefresh();
+
+  // Row template, the rows' parent and the spacing between rows.
+  engine::Ref<TaikyokuLogNode> node;
+  engine::Ref<engine::GameObject> content;
+  float interbal = 0;
+
+  // Lays out the newest dataMax records, the oldest of them at the top.
+  void BoardWrite();
+  void RemapReferences(const engine::CloneMap& map) override;
+
+ protected:
+  void Start() override { BoardWrite(); }
 };
