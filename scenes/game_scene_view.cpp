@@ -183,6 +183,10 @@ void BuildSettings(PieceManager& pm) {
   SettingManager* sm = pm.settingManager.get();
   if (!sm || !sm->activeObject) return;
   GameObject* window = sm->activeObject.get();
+  // Opaque, so the board does not show through the switches.
+  if (auto* bg = window->GetComponent<engine::Image>()) bg->SetColor({0.12f, 0.13f, 0.16f, 1});
+  if (engine::Transform* close = window->transform()->Find("SettingCloseButton"))
+    if (auto* label = close->gameObject()->GetComponentInChildren<LocalizationText>(true)) label->key = "t16";
   MakeText("Title", window, {0.5f, 1}, {0, -80}, {900, 100}, "t3", 56);
   engine::Ref<SettingManager> ref(sm);
   engine::Ref<PieceManager> pmRef(&pm);

@@ -8,11 +8,14 @@
 #include <memory>
 
 #include "frame/localization.h"
+#include "frame/options.h"
 #include "frame/save_data.h"
 #include "platform/desktop/window.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/ui_graphic.h"
 #include "platform/store/prefs.h"
 #include "play/piece_manager.h"
 #include "scenes/game_scene_view.h"
@@ -82,6 +85,24 @@ class WindowTest : public ::testing::Test {
       Frames(3);
     }
   }
+  // Window pixel of a UI object's centre.
+  // "Row/Child" finds the first active object named Row, then its child.
+  SDL_Point WidgetPixel(const std::string& path) const {
+    std::size_t slash = path.find('/');
+    engine::GameObject* go = engine::GameObject::Find(path.substr(0, slash));
+    if (go && slash != std::string::npos) {
+      engine::Transform* child = go->transform()->Find(path.substr(slash + 1));
+      go = child ? child->gameObject() : nullptr;
+    }
+    if (!go) return {-1, -1};
+    engine::Rect r = go->GetComponent<engine::RectTransform>()->screenRect();
+    return {static_cast<int>(r.center().x), window.height() - 1 - static_cast<int>(r.center().y)};
+  }
+  std::string LabelOf(const std::string& name) const {
+    engine::GameObject* go = engine::GameObject::Find(name);
+    auto* text = go ? go->GetComponentInChildren<engine::Text>() : nullptr;
+    return text ? text->text() : "";
+  }
   // Pixels around a square's centre that match a test.
   int CountAround(SDL_Point c, int radius, const std::function<bool(SDL_Color)>& test) {
     int n = 0;
@@ -135,6 +156,27 @@ TEST_F(WindowTest, AClickedPawnMovesAndIsDrawnOnItsNewSquare) {
   ASSERT_TRUE(window.ReadPixel(corner.x + half - 3, corner.y + half - 3, a1));
   EXPECT_LT(a1.r, 150);
   EXPECT_GT(a1.g, a1.r);
+}
+
+TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
+  SaveData::SetJapanese(true);
+  SaveData::SetLanguage();
+  Controller()->settingManager->Init();
+  Frames(2);
+  EXPECT_EQ(LabelOf("ResignButton"), "投了");
+  Click(WidgetPixel("SettingButton"));
+  Frames(2);
+  ASSERT_NE(engine::GameObject::Find("Japanese"), nullptr);  // the switches are on screen
+  window.SaveScreenshot("window_test_settings.bmp");
+  Click(WidgetPixel("Japanese/Box"));
+  EXPECT_FALSE(SaveData::Japanese());
+  EXPECT_EQ(LabelOf("ResignButton"), "Resign");
+  Click(WidgetPixel("Mode2D/Box"));
+  EXPECT_FALSE(SaveData::Mode2D());
+  Click(WidgetPixel("SettingCloseButton"));
+  EXPECT_EQ(engine::GameObject::Find("Japanese"), nullptr);
+  // The board is now the 3D one: the 2D squares are gone from the view.
+  EXPECT_EQ(engine::GameObject::Find("Board/Board2D"), nullptr);
 }
 
 class WindowTest3D : public WindowTest {
