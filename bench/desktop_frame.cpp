@@ -1,6 +1,6 @@
 // Frame time of the scene "Game" (engine step plus drawing) while two level-10 computers play,
 // in 2D and in 3D, on a software renderer under a private X server when no display is set.
-// Reports the median and worst frame in milliseconds.
+// Reports the median and worst frame in milliseconds, and the same for the drawing alone.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -46,18 +46,25 @@ void GameFrames(benchmark::State& state, bool mode2D) {
       return;
     }
     eng.Boot("Game");
-    std::vector<double> ms;
+    std::vector<double> ms, drawMs;
     ms.reserve(kMaxFrames);
+    drawMs.reserve(kMaxFrames);
     for (int frame = 0; frame < kMaxFrames; ++frame) {
       auto start = std::chrono::steady_clock::now();
       window.PumpEvents();
       eng.Step(1 / 60.0f);
+      auto drawStart = std::chrono::steady_clock::now();
       window.Render();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      auto end = std::chrono::steady_clock::now();
+      ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+      drawMs.push_back(std::chrono::duration<double, std::milli>(end - drawStart).count());
       auto all = eng.FindAll<PieceManager>();
       if (!all.empty() && all.front()->gameSet) break;
     }
     std::sort(ms.begin(), ms.end());
+    std::sort(drawMs.begin(), drawMs.end());
+    state.counters["draw_median_ms"] = drawMs[drawMs.size() / 2];
+    state.counters["draw_worst_ms"] = drawMs.back();
     state.counters["frames"] = static_cast<double>(ms.size());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["worst_ms"] = ms.back();
