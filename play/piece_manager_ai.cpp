@@ -7,6 +7,7 @@
 #include "chess/cg_alpha_beta_reverse_engine.h"
 #include "chess/cg_engine_base.h"
 #include "chess/cg_random_engine.h"
+#include "frame/debug.h"
 
 namespace {
 using PT = ChessPieceType;
@@ -172,7 +173,10 @@ std::vector<cgMoveList> PieceManager::GetTraceData() {
     for (const std::string& piece : pieces) {
       if (piece.empty()) continue;
       KifuData ply = ConvertKifuData(piece);
-      if (ply.failure) continue;
+      if (ply.failure) {
+        Debug::LogWarning("opening book: the ply \"" + piece + "\" does not read, skipped");
+        continue;
+      }
       moves.push_back(ConvertCgSimpleMove(ply, white));
       white = !white;
     }

@@ -71,7 +71,10 @@ void PieceManager::RestoreEnpassant(bool prev) {
 
 bool PieceManager::RestoreTurn(const std::string& ply, bool prev) {
   KifuData data = ConvertKifuData(ply);
-  if (data.failure) return false;
+  if (data.failure) {
+    Debug::LogWarning("record: the ply \"" + ply + "\" does not read; the step is refused");
+    return false;
+  }
   bool moverWhite = prev ? !whiteTurn : whiteTurn;
   bool localTakeBack = prev && whiteTurn != White();
   RestoreEnpassant(prev);
