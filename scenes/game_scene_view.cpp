@@ -225,6 +225,7 @@ void BuildResultPanel(PieceManager& pm, BoardLook& look) {
   engine::Destroy(pm.changeResultUI.get());
   auto* result = panel->AddComponent<ResultPanel>();
   pm.changeResultUI = result;
+  if (auto* bg = panel->GetComponent<engine::Image>()) bg->SetColor({0.12f, 0.13f, 0.16f, 0.98f});
   for (int r = 0; r < 3; ++r) {
     static const char* const pictures[3] = {"♔", "♚", "½"};
     result->resultImages.push_back(Glyph(pictures[r], 1.2f));

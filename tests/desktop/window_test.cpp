@@ -179,6 +179,26 @@ TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
   EXPECT_EQ(engine::GameObject::Find("Board/Board2D"), nullptr);
 }
 
+TEST_F(WindowTest, ResigningShowsTheResultPanelAndANewGameFollows) {
+  Click(WidgetPixel("ResignButton"));
+  Frames(3);
+  engine::GameObject* panel = engine::GameObject::Find("ResultPanel");
+  ASSERT_NE(panel, nullptr);
+  window.SaveScreenshot("window_test_result.bmp");
+  EXPECT_EQ(LabelOf("Reason"), Localization::GetText("t32"));
+  EXPECT_EQ(engine::GameObject::Find("KifuSaveButton"), nullptr);  // no plies: nothing to save
+  // The panel's dark window covers the board (left of its buttons, half-way down).
+  SDL_Color centre;
+  ASSERT_TRUE(window.ReadPixel(window.width() / 8, window.height() / 2, centre));
+  EXPECT_LT(centre.r + centre.g + centre.b, 200);
+
+  Click(WidgetPixel("RetryButton"));
+  Frames(60);  // the fade out, the new scene, the fade in
+  EXPECT_EQ(engine::GameObject::Find("ResultPanel"), nullptr);
+  ASSERT_NE(Controller(), nullptr);
+  EXPECT_FALSE(Controller()->gameSet);
+}
+
 class WindowTest3D : public WindowTest {
  protected:
   bool ThreeD() const override { return true; }
