@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -64,6 +65,8 @@ class WindowTest : public ::testing::Test {
     auto all = eng->FindAll<PieceManager>();
     return all.empty() ? nullptr : all.front();
   }
+  // Screenshots go to the temporary folder, for a person to look at when a test fails.
+  static std::string Shot(const std::string& name) { return (std::filesystem::temp_directory_path() / name).string(); }
   // Window pixel (top-left origin) of a square's centre, seen through the main camera.
   SDL_Point SquarePixel(int x, int y) const {
     engine::GameObject* board = engine::GameObject::Find("Board");
@@ -134,7 +137,7 @@ TEST_F(WindowTest, AClickedPawnMovesAndIsDrawnOnItsNewSquare) {
   Click(e2);
   Click(e4);
   Frames(10);
-  window.SaveScreenshot("window_test_after_move.bmp");
+  window.SaveScreenshot(Shot("window_test_after_move.bmp"));
 
   Piece* moved = pm->GetPieceFromXY(4, 3);
   ASSERT_NE(moved, nullptr);
@@ -167,7 +170,7 @@ TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
   Click(WidgetPixel("SettingButton"));
   Frames(2);
   ASSERT_NE(engine::GameObject::Find("Japanese"), nullptr);  // the switches are on screen
-  window.SaveScreenshot("window_test_settings.bmp");
+  window.SaveScreenshot(Shot("window_test_settings.bmp"));
   Click(WidgetPixel("Japanese/Box"));
   EXPECT_FALSE(SaveData::Japanese());
   EXPECT_EQ(LabelOf("ResignButton"), "Resign");
@@ -184,7 +187,7 @@ TEST_F(WindowTest, ResigningShowsTheResultPanelAndANewGameFollows) {
   Frames(3);
   engine::GameObject* panel = engine::GameObject::Find("ResultPanel");
   ASSERT_NE(panel, nullptr);
-  window.SaveScreenshot("window_test_result.bmp");
+  window.SaveScreenshot(Shot("window_test_result.bmp"));
   EXPECT_EQ(LabelOf("Reason"), Localization::GetText("t32"));
   EXPECT_EQ(engine::GameObject::Find("KifuSaveButton"), nullptr);  // no plies: nothing to save
   // The panel's dark window covers the board (left of its buttons, half-way down).
@@ -205,7 +208,7 @@ class WindowTest3D : public WindowTest {
 };
 
 TEST_F(WindowTest3D, TheBoardAndItsModelsAreDrawnLitInPerspective) {
-  window.SaveScreenshot("window_test_3d.bmp");
+  window.SaveScreenshot(Shot("window_test_3d.bmp"));
   SDL_Point e2 = SquarePixel(4, 1), e7 = SquarePixel(4, 6);
   // Perspective: the far rank looks narrower than the near one.
   int nearWidth = std::abs(SquarePixel(7, 1).x - SquarePixel(0, 1).x);
