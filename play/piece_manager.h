@@ -208,6 +208,9 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   std::vector<engine::Vector3> cameraRotList;
 
   // ---- advertisement ----
+  // The result-interstitial placements of a match and of the knight's tour.
+  std::shared_ptr<ResultAdPlacement> adLancherResultIntersitital;
+  std::shared_ptr<ResultAdPlacement> adLancherResultIntersititalKnightTour;
   std::atomic<bool> adReady{false};
   std::atomic<bool> adFinishQueued{false};
   float loadingTime = 1.5f;
@@ -320,6 +323,8 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   void AddKifu(Piece* movePiece, Piece* deadPiece, int originalX, int originalY, int moveX, int moveY, bool castling,
                bool kingSide, int count50);
   void AddKifuPromotion(PieceType pieceType);
+  static const std::vector<std::string>& WidthName() { return KifuNotation::WidthName(); }
+  static const std::vector<std::string>& PieceTypeStringList() { return KifuNotation::PieceTypeStringList(); }
   static std::string GetPieceTypeString(PieceType t) { return KifuNotation::GetPieceTypeString(t); }
   static PieceType GetPieceTypeFromString(const std::string& s) { return KifuNotation::GetPieceTypeFromString(s); }
   static int GetXFromString(const std::string& s) { return KifuNotation::GetXFromString(s); }

@@ -137,7 +137,7 @@ void PieceManager::Resign() {
 }
 
 void PieceManager::LoadResultInterstitial() {
-  auto& placement = KnightTour ? hooks.resultAdKnightTour : hooks.resultAd;
+  auto& placement = KnightTour ? adLancherResultIntersititalKnightTour : adLancherResultIntersitital;
   if (placement) placement->LoadAd();
 }
 
@@ -148,7 +148,7 @@ void PieceManager::ShowResultInterstitial() {
 engine::Routine PieceManager::ShowAd() {
   AdStartAction();
   co_await engine::WaitForSeconds(loadingTime);
-  auto& placement = KnightTour ? hooks.resultAdKnightTour : hooks.resultAd;
+  auto& placement = KnightTour ? adLancherResultIntersititalKnightTour : adLancherResultIntersitital;
   if (placement) placement->ShowAd();
   co_await engine::WaitForSeconds(LoadingFinishTime);
   AdFinishAction();

@@ -27,6 +27,8 @@ const std::vector<int>& PieceManager::BoardInfo() {
 }
 
 PieceManager::PieceManager() : abstractBoard(std::make_unique<cgBoard>()) {
+  adLancherResultIntersitital = hooks.resultAd;
+  adLancherResultIntersititalKnightTour = hooks.resultAdKnightTour;
   cameraRotList = {{45, 0, 0}, {45, -90, 0}, {45, 180, 0}, {45, 90, 0},
                    {20, 0, 0}, {20, -90, 0}, {20, 180, 0}, {20, 90, 0}};
 }

@@ -139,3 +139,21 @@ TEST(PieceCountTest, ShowsItsDigitAndNeverFallsBelowZero) {
   EXPECT_EQ(count->GetPieceCount(), 0);
   EXPECT_EQ(count->countImage->sprite(), digits[0]);
 }
+
+// Move times and hop heights from the move's length (0.44 units a square, fast speed).
+TEST(PieceAnimationTest, TimeAndHopFollowTheDistance) {
+  struct Case {
+    const char* move;
+    float distance;
+    float time;
+    float hop;
+  };
+  const Case cases[] = {{"rook over seven squares", 7 * 0.4445f, 0.957f, 1.614f},
+                        {"knight's jump", 0.99393f, 0.476f, 0.652f},
+                        {"one square", 0.4445f, 0.351f, 0.402f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.move);
+    EXPECT_NEAR(PieceAnimation::TotalTime(c.distance, PieceAnimation::AnimationTime), c.time, 0.002);
+    EXPECT_NEAR(PieceAnimation::HopHeight(c.distance), c.hop, 0.002);
+  }
+}
