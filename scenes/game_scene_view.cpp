@@ -216,6 +216,15 @@ void BuildSettings(PieceManager& pm) {
   sm->toggleDominance->onValueChanged().AddListener([pmRef](bool) {
     if (pmRef) pmRef->SetDominance();
   });
+  // The footer's own buttons change some of these settings too, so the switches are read again
+  // each time the window opens.
+  for (auto& footer : pm.footerButtons) {
+    engine::Transform* open = footer ? footer->transform()->Find("SettingButton") : nullptr;
+    if (auto* button = open ? open->gameObject()->GetComponent<engine::Button>() : nullptr)
+      button->onClick().AddListener([ref] {
+        if (ref) ref->Init();
+      });
+  }
 }
 
 void BuildResultPanel(PieceManager& pm, BoardLook& look) {

@@ -17,6 +17,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui_graphic.h"
+#include "platform/engine/ui_toggle.h"
 #include "platform/store/prefs.h"
 #include "play/piece_manager.h"
 #include "scenes/game_scene_view.h"
@@ -164,7 +165,6 @@ TEST_F(WindowTest, AClickedPawnMovesAndIsDrawnOnItsNewSquare) {
 TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
   SaveData::SetJapanese(true);
   SaveData::SetLanguage();
-  Controller()->settingManager->Init();
   Frames(2);
   EXPECT_EQ(LabelOf("ResignButton"), "投了");
   Click(WidgetPixel("SettingButton"));
@@ -174,6 +174,15 @@ TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
   Click(WidgetPixel("Japanese/Box"));
   EXPECT_FALSE(SaveData::Japanese());
   EXPECT_EQ(LabelOf("ResignButton"), "Resign");
+  Click(WidgetPixel("Mode2D/Box"));
+  EXPECT_FALSE(SaveData::Mode2D());
+  // The footer's 2D/3D button changes the setting too; the switch shows it when reopened.
+  Click(WidgetPixel("SettingCloseButton"));
+  Click(WidgetPixel("DimensionButton"));
+  EXPECT_TRUE(SaveData::Mode2D());
+  Click(WidgetPixel("SettingButton"));
+  engine::Transform* box = engine::GameObject::Find("Mode2D")->transform()->Find("Box");
+  EXPECT_TRUE(box->gameObject()->GetComponent<engine::Toggle>()->isOn());
   Click(WidgetPixel("Mode2D/Box"));
   EXPECT_FALSE(SaveData::Mode2D());
   Click(WidgetPixel("SettingCloseButton"));
