@@ -2,6 +2,7 @@
 #include "frame/debug.h"
 #include "frame/save_data.h"
 #include "platform/engine/transform.h"
+#include "platform/store/prefs.h"
 #include "play/piece_manager.h"
 
 namespace {
@@ -42,6 +43,8 @@ void PieceManager::SaveKifu(const std::string& rawTitle) {
     if (!SaveData::UserKifuLoad(n).empty()) continue;
     SaveData::UserKifuRecord(n, kifu, log + title);
     Debug::Log(std::to_string(n) + "番目に保存しました");
+    // A kept game must not wait for the next pause to reach the disk.
+    store::Prefs::Save();
     lastSavedSlot = n;
     if (changeResultUI) changeResultUI->HideSaveButton();
     return;

@@ -157,3 +157,27 @@ TEST_F(GameTest, DamagedRecordStepsDoNothing) {
   EXPECT_EQ(pm->nante, 1);
   EXPECT_EQ(pm->kifu, "Pe2_Pe4");
 }
+
+// Knights going round without pawn move or capture (and without the repetition pattern): the
+// fiftieth such ply draws, and it is in the record, the trail and the upload.
+TEST_F(GameTest, FiftiethQuietPlyDrawsWithThePlyRecorded) {
+  Boot();
+  const int cycle[8][4] = {{1, 0, 2, 2}, {1, 7, 2, 5}, {2, 2, 1, 4}, {2, 5, 1, 3},
+                           {1, 4, 0, 2}, {1, 3, 0, 5}, {0, 2, 1, 0}, {0, 5, 1, 7}};
+  for (int ply = 0; ply < 50; ++ply) {
+    ASSERT_FALSE(pm->gameSet) << "ply " << ply << " " << pm->kifu;
+    const int* m = cycle[ply % 8];
+    Play(m[0], m[1], m[2], m[3]);
+  }
+  EXPECT_TRUE(pm->gameSet);
+  EXPECT_EQ(pm->ResultReason(), PieceManager::ResultType::Count50);
+  EXPECT_EQ(pm->changeResultUI->resultText, "t106");
+  EXPECT_EQ(pm->changeResultUI->result, TaikyokuLogData::DRAW);
+  EXPECT_EQ(KifuNotation::Plies(pm->kifu).size(), 50u);
+  EXPECT_EQ(KifuNotation::Plies(pm->c50).back(), "50");
+  ASSERT_EQ(uploader->posts, 1);
+  EXPECT_EQ(uploader->form[8].second, "50");
+  EXPECT_EQ(uploader->form[10].second, "5");
+  ASSERT_EQ(TaikyokuLogManager::GetKyokumenLogData().size(), 1u);
+  EXPECT_EQ(TaikyokuLogManager::GetKyokumenLogData()[0].nante, 50);
+}
