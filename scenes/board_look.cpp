@@ -25,6 +25,18 @@ void BoardLook::LateUpdate() {
   if (!pieceManager) return;
   SyncPieces();
   SyncMarkers();
+  SyncCounters();
+}
+
+// A lost-piece counter shows its piece only once a piece of that kind was lost.
+void BoardLook::SyncCounters() {
+  for (auto* list : {&pieceManager->whitePieceCountList, &pieceManager->blackPieceCountList}) {
+    for (PieceCount* count : *list) {
+      if (!engine::IsAlive(count)) continue;
+      if (engine::Transform* glyph = count->transform()->Find("Glyph"))
+        glyph->gameObject()->SetActive(count->GetPieceCount() > 0);
+    }
+  }
 }
 
 void BoardLook::SyncPieces() {
@@ -76,7 +88,7 @@ void BoardLook::SyncMarkers() {
       Color c = ToColor(m->color);
       c.a *= 0.85f;
       sr->SetColor(c);
-      float s = attack ? m->scale.x * 1.8f : m->scale.x * 0.55f;
+      float s = attack ? m->scale.x * 1.8f : m->scale.x * 0.9f;
       child->SetLocalScale({s, s, s});
     }
   }

@@ -24,4 +24,5 @@ class BoardLook : public engine::Component {
  private:
   void SyncPieces();
   void SyncMarkers();
+  void SyncCounters();
 };
