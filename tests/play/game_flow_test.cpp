@@ -181,3 +181,20 @@ TEST_F(GameTest, FiftiethQuietPlyDrawsWithThePlyRecorded) {
   ASSERT_EQ(TaikyokuLogManager::GetKyokumenLogData().size(), 1u);
   EXPECT_EQ(TaikyokuLogManager::GetKyokumenLogData()[0].nante, 50);
 }
+
+TEST_F(GameTest, FinishedGameIsSavedIntoTheFirstFreeSlotWithItsTitle) {
+  SaveData::UserKifuRecord(1, "Pe2_Pe4", "2024/01/01 00:00:00,-1,0,1,1,0,0,old");
+  Boot();
+  for (const auto& m : kScholar) Play(m[0], m[1], m[2], m[3]);
+  ASSERT_TRUE(pm->gameSet);
+  ASSERT_TRUE(pm->changeResultUI->kifuSaveButton);
+  pm->SaveKifu("");  // a title is needed
+  EXPECT_EQ(SaveData::UserKifuLoad(2), "");
+  pm->SaveKifu("mate_in,four");
+  EXPECT_EQ(SaveData::UserKifuLoad(2), pm->kifu);
+  auto saved = TaikyokuLogData::FromString(SaveData::UserLogLoad(2));
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->title, "mateinfour");
+  EXPECT_EQ(saved->nante, 7);
+  EXPECT_FALSE(pm->changeResultUI->kifuSaveButton);
+}
