@@ -12,6 +12,14 @@
 
 namespace desktop {
 
+// Links the game opens (store page, mail, web pages) go to the desktop's own handler; other
+// schemes are refused so that no text from outside can start an arbitrary program.
+bool OpenableUrl(const std::string& url) {
+  for (const char* scheme : {"http://", "https://", "mailto:"})
+    if (url.rfind(scheme, 0) == 0) return true;
+  return false;
+}
+
 void ApplySystemLanguage() {
   using engine::SystemLanguage;
   SystemLanguage language = SystemLanguage::English;
@@ -35,6 +43,14 @@ int RunInWindow(engine::Engine& eng, const RunOptions& options, const std::funct
   if (!window.Open(options.window)) return 1;
   ApplySystemLanguage();
   engine::Application::SetPlatform(engine::RuntimePlatform::LinuxPlayer);
+  engine::Application::SetUrlOpener([](const std::string& url) {
+    if (!OpenableUrl(url)) {
+      engine::Log::Warning("not opening a link of an unknown kind: " + url);
+      return;
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) engine::Log::Warning(std::string("cannot open link: ") + SDL_GetError());
+  });
+  window.onPause = [&eng](bool paused) { eng.SetPaused(paused); };
   std::shared_ptr<MixerAudio> audio;
   if (options.sound) {
     audio = std::make_shared<MixerAudio>();

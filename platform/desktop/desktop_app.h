@@ -19,6 +19,8 @@ struct RunOptions {
   std::function<void(long frame, Window& window)> afterFrame;
 };
 
+// Whether a link may go to the desktop's handler (web and mail links only).
+bool OpenableUrl(const std::string& url);
 // Sets the engine's system language from the desktop's preferred locale.
 void ApplySystemLanguage();
 // Opens the window, boots nothing (the caller boots its first scene before or after), and runs

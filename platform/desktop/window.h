@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,9 @@ class Window {
   bool SaveScreenshot(const std::string& path);
   // Colour of one pixel of the last drawn frame, top-left origin.
   bool ReadPixel(int x, int y, SDL_Color& color);
+
+  // Called when the window is minimised (true) or shown again (false), as a phone pauses an app.
+  std::function<void(bool paused)> onPause;
 
   SDL_Renderer* renderer() const { return renderer_; }
   WorldRenderer* world() const { return world_.get(); }
