@@ -1,5 +1,5 @@
-// Finds the game's two fonts on this machine: a Japanese face for every text, and DejaVu Sans
-// for the chess glyphs and whatever else the Japanese face lacks.
+// Finds the game's two fonts on this machine: a Japanese face for Japanese text, and DejaVu Sans
+// for Latin text and the chess glyphs.
 #pragma once
 
 #include <string>

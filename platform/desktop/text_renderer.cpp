@@ -35,7 +35,10 @@ TextRenderer::Fonts& TextRenderer::FontsFor(int pixelSize) {
   return fonts_[pixelSize] = f;
 }
 
+// Latin letters, digits and symbols (chess pieces among them) read best in DejaVu Sans; the
+// Japanese face takes kana, kanji and full-width forms, and anything DejaVu lacks.
 TTF_Font* TextRenderer::FontFor(Fonts& fonts, std::uint32_t cp) {
+  if (cp < 0x2E80 && fonts.fallback && TTF_GlyphIsProvided32(fonts.fallback, cp)) return fonts.fallback;
   if (fonts.main && TTF_GlyphIsProvided32(fonts.main, cp)) return fonts.main;
   if (fonts.fallback && TTF_GlyphIsProvided32(fonts.fallback, cp)) return fonts.fallback;
   return fonts.main;

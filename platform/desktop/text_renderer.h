@@ -1,5 +1,5 @@
-// Turns texts into white textures (tinted when drawn) with SDL2_ttf. Each character comes from
-// the Japanese face when it has the glyph, else from the fallback face (chess symbols).
+// Turns texts into white textures (tinted when drawn) with SDL2_ttf. Latin text and symbols
+// (chess pieces among them) come from DejaVu Sans, Japanese from the Japanese face.
 // Textures are cached by text, size, width and alignment, and dropped when unused for a while.
 #pragma once
 
