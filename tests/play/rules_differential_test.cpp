@@ -53,3 +53,17 @@ TEST_F(GameTest, ControllerTargetsEqualStrictLegalMoves) {
     }
   }
 }
+
+// A pawn's diagonal onto the square the king passes is enough to refuse castling, even where
+// the pawn itself cannot move there.
+TEST_F(GameTest, CastlingIsRefusedAcrossASquareAPawnAttacks) {
+  Boot();
+  const int moves[][4] = {{6, 1, 6, 2}, {3, 6, 3, 4}, {5, 0, 6, 1}, {3, 4, 3, 3},
+                          {6, 0, 5, 2}, {3, 3, 3, 2}, {0, 1, 0, 2}, {3, 2, 4, 1}};
+  for (const auto& m : moves) Play(m[0], m[1], m[2], m[3]);
+  ASSERT_EQ(KifuNotation::Plies(pm->kifu).back(), "Pd3_Pe2_Pe2");
+  Piece* king = pm->GetPieceFromXY(4, 0);
+  ASSERT_NE(king, nullptr);
+  for (const auto& t : pm->TargetsOf(king)) EXPECT_FALSE(t.x == 6 && t.y == 0) << "castled across f1";
+  EXPECT_EQ(ControllerMoves(pm), EngineMoves(*pm->abstractBoard, true));
+}
