@@ -67,3 +67,30 @@ TEST_F(GameTest, CastlingIsRefusedAcrossASquareAPawnAttacks) {
   for (const auto& t : pm->TargetsOf(king)) EXPECT_FALSE(t.x == 6 && t.y == 0) << "castled across f1";
   EXPECT_EQ(ControllerMoves(pm), EngineMoves(*pm->abstractBoard, true));
 }
+
+// White king a5, pawn b5; black rook h5 and pawn c7. After c7-c5, taking en passant would take
+// both pawns off the fifth rank and open it to the rook: it is not offered.
+TEST_F(GameTest, EnPassantThatExposesTheKingIsRefused) {
+  Boot();
+  using PT = ChessPieceType;
+  Piece *king = nullptr, *pawn = nullptr, *rook = nullptr;
+  for (Piece* p : pm->pieceList) {
+    bool keep = p->pieceType == PT::King || (p->isPlayer && p->pieceType == PT::Pawn && p->x == 1) ||
+                (!p->isPlayer && p->pieceType == PT::Pawn && p->x == 2) ||
+                (!p->isPlayer && p->pieceType == PT::Rook && p->x == 7);
+    if (!keep) p->ChangeIsDead(true);
+    if (p->isPlayer && p->pieceType == PT::King) king = p;
+    if (keep && p->isPlayer && p->pieceType == PT::Pawn) pawn = p;
+    if (keep && p->pieceType == PT::Rook) rook = p;
+  }
+  ASSERT_TRUE(king && pawn && rook);
+  king->x = 0, king->y = 4, king->moveCount = 1;
+  pawn->y = 4, pawn->moveCount = 1;
+  rook->y = 4, rook->moveCount = 1;
+  pm->whiteTurn = false;
+  Play(2, 6, 2, 4);
+  ASSERT_EQ(pm->enpassantTargetPiece, pm->GetPieceFromXY(2, 4));
+  auto targets = pm->TargetsOf(pawn);
+  EXPECT_EQ(targets.size(), 1u);  // the push to b6 only
+  for (const auto& t : targets) EXPECT_FALSE(t.x == 2 && t.y == 5) << "took en passant into check";
+}
