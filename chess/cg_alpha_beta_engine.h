@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "chess/cg_engine_base.h"
 
@@ -34,6 +35,11 @@ class cgAlphaBetaEngine : public cgEngineBase {
   engine::Routine SearchRequest(std::function<void()> order);
 
  private:
+  int SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children);
+  int BestLeaf(int alpha, int beta, bool maximizing);
+
+  // Room for the children of every level of one search, reused from step to step.
+  std::vector<cgUnblockedMove> children_;
   int rootAlpha_ = 0;
   int rootBeta_ = 0;
   std::size_t nextRoot_ = 0;

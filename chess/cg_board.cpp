@@ -22,6 +22,7 @@ constexpr std::int8_t kRook = 2;
 constexpr std::int8_t kKing = 6;
 // Room for a long game plus the deepest search before the history has to grow.
 constexpr std::size_t kHistoryReserve = 256;
+constexpr std::size_t kLineReserve = 64;
 
 // Counts a rook captured on its own corner (see the castling test in the generator).
 std::uint8_t* CornerCaptureCounter(cgBoard& b, int square, std::int8_t captured) {
@@ -41,91 +42,103 @@ cgBoard::cgBoard(const std::int8_t* positions) { Init(positions); }
 void cgBoard::Init(const std::int8_t* positions) {
   const std::int8_t* src = positions ? positions : defaultStartPosition.data();
   for (std::size_t i = 0; i < 64; ++i) squares[i] = src[i];
-  ResyncScore();
+  ResyncRunningState();
   moves.reserve(kHistoryReserve);
+  line_.reserve(kLineReserve);
   _generateAllPossibleMoves();
+}
+
+cgBoard::MoveShape cgBoard::_shapeOf(const cgSimpleMove& m) {
+  if (const cgCastlingMove* c = m.AsCastling())
+    return {m.from, m.to, cgUnblockedMove::Castling, c->secondFrom, c->secondTo, 0};
+  if (const cgEnPassantMove* e = m.AsEnPassant())
+    return {m.from, m.to, cgUnblockedMove::EnPassant, 0, 0, e->attackingSquare};
+  return {m.from, m.to, cgUnblockedMove::Simple, 0, 0, 0};
 }
 
 void cgBoard::move(const cgMoveRef& m, std::optional<int> pieceType) {
   moves.push_back(m);
   ++moveCount;
   if (m->to == cgNoMoveSquare) return;
-
-  const std::uint8_t from = m->from;
-  const std::uint8_t to = m->to;
-  m->capturedType = squares[to];
-  _put(to, squares[from]);
-  _put(from, 0);
-  if (std::uint8_t* c = CornerCaptureCounter(*this, to, m->capturedType)) ++*c;
-
-  const auto promoted = static_cast<std::int8_t>(pieceType.value_or(4) + 1);
-  m->queened = false;
-  if (to <= 7 && squares[to] == 1) {
-    m->queened = true;
-    _put(to, promoted);
-  } else if (to > 55 && squares[to] == -1) {
-    m->queened = true;
-    _put(to, static_cast<std::int8_t>(-promoted));
-  }
-
-  if (cgCastlingMove* c = m->AsCastling()) {
-    _put(c->secondTo, squares[c->secondFrom]);
-    _put(c->secondFrom, 0);
-    c->castledWhite = _whiteTurnToMove;
-    (_whiteTurnToMove ? whiteHasCastled : blackHasCastled) = true;
-  } else if (cgEnPassantMove* e = m->AsEnPassant()) {
-    m->capturedType = squares[e->attackingSquare];
-    _put(e->attackingSquare, 0);
-  }
-
-  const std::int8_t piece = squares[to];
-  if (piece == kRook && from == 63) ++_whiteHRookMoves;
-  if (piece == kRook && from == 56) ++_whiteARookMoves;
-  if (piece == -kRook && from == 7) ++_blackHRookMoves;
-  if (piece == -kRook && from == 0) ++_blackARookMoves;
-  if (piece == -kKing) ++_blackKingMoves;
-  if (piece == kKing) ++_whiteKingMoves;
-
-  if (static_cast<int>(moves.size()) >= handiTurn) _whiteTurnToMove = !_whiteTurnToMove;
+  const cgMoveEffect e = _apply(_shapeOf(*m), static_cast<std::int8_t>(pieceType.value_or(4) + 1));
+  m->capturedType = e.capturedType;
+  m->queened = e.queened;
+  if (cgCastlingMove* c = m->AsCastling()) c->castledWhite = e.castledWhite;
+  _turnAfterMove();
 }
 
 void cgBoard::revert() {
   if (moves.empty()) return;
   ++revertCount;
   const cgMoveRef last = moves.back();
-  if (last->to == cgNoMoveSquare) {
-    moves.pop_back();
-    return;
+  if (last->to != cgNoMoveSquare) {
+    cgMoveEffect e{last->capturedType, last->queened, false};
+    if (const cgCastlingMove* c = last->AsCastling()) e.castledWhite = c->castledWhite;
+    _undo(_shapeOf(*last), e);
+  }
+  moves.pop_back();
+  if (last->to != cgNoMoveSquare) _turnAfterRevert();
+}
+
+cgMoveEffect cgBoard::_apply(const MoveShape& m, std::int8_t promoted) {
+  cgMoveEffect e;
+  e.capturedType = squares[m.to];
+  _put(m.to, squares[m.from]);
+  _put(m.from, 0);
+  if (std::uint8_t* c = CornerCaptureCounter(*this, m.to, e.capturedType)) ++*c;
+
+  if (m.to <= 7 && squares[m.to] == 1) {
+    e.queened = true;
+    _put(m.to, promoted);
+  } else if (m.to > 55 && squares[m.to] == -1) {
+    e.queened = true;
+    _put(m.to, static_cast<std::int8_t>(-promoted));
   }
 
-  const std::uint8_t from = last->from;
-  const std::uint8_t to = last->to;
-  _put(from, squares[to]);
-  if (const cgEnPassantMove* e = last->AsEnPassant()) {
-    _put(e->attackingSquare, last->capturedType);
-    _put(to, 0);
+  if (m.kind == cgUnblockedMove::Castling) {
+    _put(m.secondTo, squares[m.secondFrom]);
+    _put(m.secondFrom, 0);
+    e.castledWhite = _whiteTurnToMove;
+    (_whiteTurnToMove ? whiteHasCastled : blackHasCastled) = true;
+  } else if (m.kind == cgUnblockedMove::EnPassant) {
+    e.capturedType = squares[m.attackingSquare];
+    _put(m.attackingSquare, 0);
+  }
+
+  const std::int8_t piece = squares[m.to];
+  if (piece == kRook && m.from == 63) ++_whiteHRookMoves;
+  if (piece == kRook && m.from == 56) ++_whiteARookMoves;
+  if (piece == -kRook && m.from == 7) ++_blackHRookMoves;
+  if (piece == -kRook && m.from == 0) ++_blackARookMoves;
+  if (piece == -kKing) ++_blackKingMoves;
+  if (piece == kKing) ++_whiteKingMoves;
+  return e;
+}
+
+void cgBoard::_undo(const MoveShape& m, const cgMoveEffect& e) {
+  _put(m.from, squares[m.to]);
+  if (m.kind == cgUnblockedMove::EnPassant) {
+    _put(m.attackingSquare, e.capturedType);
+    _put(m.to, 0);
   } else {
-    _put(to, last->capturedType);
-    if (std::uint8_t* c = CornerCaptureCounter(*this, to, last->capturedType)) --*c;
+    _put(m.to, e.capturedType);
+    if (std::uint8_t* c = CornerCaptureCounter(*this, m.to, e.capturedType)) --*c;
   }
-  if (last->queened) _put(from, from < 31 ? 1 : -1);
+  if (e.queened) _put(m.from, m.from < 31 ? 1 : -1);
 
-  const std::int8_t piece = squares[from];
-  if (piece == -kRook && from == 0) --_blackARookMoves;
-  else if (piece == -kRook && from == 7) --_blackHRookMoves;
-  else if (piece == kRook && from == 56) --_whiteARookMoves;
-  else if (piece == kRook && from == 63) --_whiteHRookMoves;
+  const std::int8_t piece = squares[m.from];
+  if (piece == -kRook && m.from == 0) --_blackARookMoves;
+  else if (piece == -kRook && m.from == 7) --_blackHRookMoves;
+  else if (piece == kRook && m.from == 56) --_whiteARookMoves;
+  else if (piece == kRook && m.from == 63) --_whiteHRookMoves;
   if (piece == kKing) --_whiteKingMoves;
   if (piece == -kKing) --_blackKingMoves;
 
-  if (const cgCastlingMove* c = last->AsCastling()) {
-    _put(c->secondFrom, squares[c->secondTo]);
-    _put(c->secondTo, 0);
-    (c->castledWhite ? whiteHasCastled : blackHasCastled) = false;
+  if (m.kind == cgUnblockedMove::Castling) {
+    _put(m.secondFrom, squares[m.secondTo]);
+    _put(m.secondTo, 0);
+    (e.castledWhite ? whiteHasCastled : blackHasCastled) = false;
   }
-
-  moves.pop_back();
-  if (static_cast<int>(moves.size()) >= handiTurn - 1) _whiteTurnToMove = !_whiteTurnToMove;
 }
 
 bool cgBoard::longCastlingRights(bool white) const {

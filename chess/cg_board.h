@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "chess/cg_bitboard.h"
 #include "chess/cg_move_set.h"
 #include "chess/cg_simple_move.h"
 #include "chess/cg_value_modifiers.h"
@@ -26,6 +27,14 @@ struct cgUnblockedMove {
 };
 
 using cgByteList = std::vector<std::uint8_t, cgPoolAllocator<std::uint8_t>>;
+
+// What playing a move left behind for taking it back.
+struct cgMoveEffect {
+  std::int8_t capturedType = 0;
+  bool queened = false;
+  // Which side's castled flag a castling set (the side to move at the time, even in a handicap).
+  bool castledWhite = false;
+};
 
 // What a piece code (-6..6, at index code + 6) on a square adds to Evaluate(): material plus
 // square bonus, negated for black.
@@ -123,48 +132,108 @@ class cgBoard {
   // White's point of view: material, square bonus and castling terms.
   int Evaluate() const;
   // The same score from a running sum that move() and revert() keep, for the search's leaves.
-  // It follows the squares only through move() and revert(); ResyncScore() after direct writes.
   int IncrementalEvaluate() const { return psq_ + _castlingTerms(); }
-  void ResyncScore();
+  // Evaluate() as it would read after playing `m` (a listed move of this position), without
+  // playing it; `scoreNow` is IncrementalEvaluate() of this position.
+  int ScoreAfter(const cgUnblockedMove& m, int scoreNow) const;
+  // The running score and the piece sets follow the squares only through move() and revert()
+  // (and the search's line); call this after writing squares directly. The entry points for
+  // outside callers (findLegalMoves and the ones built on it) call it themselves.
+  void ResyncRunningState();
 
-  // --- the search's allocation-free listing (cg_board_legal.cpp) ---
-  // findLegalMoves into `out` as plain records; returns their count.
+  // --- the search's allocation-free listing (cg_board_listing.h, cg_board_legal.cpp) ---
+  // Hands findLegalMoves' moves to `emit` one by one in generation order, unsorted and without
+  // the marker; returns how many.
+  template <class Emit>
+  int VisitLegalMoves(bool asWhite, Emit&& emit);
+  // findLegalMoves into `out` as plain records, by weight, the marker when nothing is left;
+  // returns their count.
   int ListLegalMoves(bool asWhite, cgUnblockedMove* out, int capacity);
   // The move object for a listed record.
   static cgMoveRef MakeListedMove(const cgUnblockedMove& m);
   static constexpr int kListCapacity = 512;
 
+  // --- the search's line (cg_board_line.cpp) ---
+  // Plays a listed record like move() does its move object, on a line of its own after the
+  // history: the generator counts it as history, and nothing is allocated. Take line moves back
+  // with TakeBackListed, last first, before calling move() or revert() again.
+  void PlayListed(const cgUnblockedMove& m);
+  void TakeBackListed();
+
  private:
   struct MoveBuffer {
     std::array<cgUnblockedMove, kListCapacity> items;
     int size = 0;
-    void push(const cgUnblockedMove& m) {
-      if (size < kListCapacity) items[static_cast<std::size_t>(size++)] = m;
-    }
+  };
+  // A move reduced to the squares it touches.
+  struct MoveShape {
+    std::uint8_t from, to;
+    cgUnblockedMove::Kind kind;
+    std::uint8_t secondFrom, secondTo;  // castling: the rook
+    std::uint8_t attackingSquare;       // en passant: the captured pawn
+  };
+  struct LinePly {
+    cgUnblockedMove move;
+    cgMoveEffect effect;
+  };
+  struct Castlings {
+    int home;
+    bool canLong, canShort;
   };
 
   void Init(const std::int8_t* positions);
-  void _generate(bool asWhite);
-  int _castlingTerms() const;
-  // Writes one square and keeps the running score.
-  void _put(int square, std::int8_t piece) {
-    psq_ += cgPieceSquareValues[static_cast<std::size_t>(piece + 6)][static_cast<std::size_t>(square)] -
-            cgPieceSquareValues[static_cast<std::size_t>(squares[static_cast<std::size_t>(square)] + 6)]
-                               [static_cast<std::size_t>(square)];
-    squares[static_cast<std::size_t>(square)] = piece;
+  static MoveShape _shapeOf(const cgSimpleMove& m);
+  static MoveShape _shapeOf(const cgUnblockedMove& m);
+  cgMoveEffect _apply(const MoveShape& m, std::int8_t promoted);
+  void _undo(const MoveShape& m, const cgMoveEffect& e);
+  // The side to move changes once the history (after adding, before removing) holds handiTurn.
+  void _turnAfterMove() {
+    if (_historySize() >= handiTurn) _whiteTurnToMove = !_whiteTurnToMove;
   }
+  void _turnAfterRevert() {
+    if (_historySize() >= handiTurn - 1) _whiteTurnToMove = !_whiteTurnToMove;
+  }
+  int _historySize() const { return static_cast<int>(moves.size() + line_.size()); }
+  int _castlingTerms() const;
+  int _scoreAfterSpecial(const cgUnblockedMove& m, int scoreNow) const;
+  static int CastlingTerms(int whiteKingMoves, int whiteARookMoves, int whiteHRookMoves, int blackKingMoves,
+                           int blackARookMoves, int blackHRookMoves, bool whiteCastled, bool blackCastled);
+  // Writes one square and keeps the running score and piece sets.
+  void _put(int square, std::int8_t piece) {
+    const auto s = static_cast<std::size_t>(square);
+    const std::int8_t old = squares[s];
+    psq_ += cgPieceSquareValues[static_cast<std::size_t>(piece + 6)][s] -
+            cgPieceSquareValues[static_cast<std::size_t>(old + 6)][s];
+    sets_[static_cast<std::size_t>(old + 6)] ^= cgBits::Bit(square);
+    sets_[static_cast<std::size_t>(piece + 6)] ^= cgBits::Bit(square);
+    squares[s] = piece;
+  }
+  cgBits::Set _sideSet(bool white) const;
   void _collectMoves(const cgMoveSet& set, bool isEnemy, cgUnblockedMove* out, int& size, int capacity) const;
   void _findEnPassant(bool asWhite);
-  void _applyPin(const cgUnblockedMove& e);
-  void _keepBlocks(std::uint64_t blockMask);
-  void _dropNonKingMoves();
-  bool _isKingMove(const cgUnblockedMove& m) const;
+  Castlings _castlings(bool asWhite, cgBits::Set stopped) const;
   cgMoveList _materialize() const;
   bool _attackedBy(int square, bool byWhite) const;
   int _findKing(bool white) const;
   static const cgMoveSet* _pattern(int piece, int square);
 
-  MoveBuffer own_;
-  MoveBuffer enemy_;
+  // The listing's unsorted moves, and findLegalMoves' sorted ones.
+  MoveBuffer scratch_;
+  MoveBuffer listed_;
+  std::vector<LinePly> line_;
+  cgBits::PieceSets sets_{};
   int psq_ = 0;
 };
+
+inline int cgBoard::ScoreAfter(const cgUnblockedMove& m, int scoreNow) const {
+  if (m.to == cgNoMoveSquare) return scoreNow;
+  const std::int8_t piece = squares[m.from];
+  // Most moves only shift material and square bonus: no promotion, castling, en passant, king or
+  // corner rook.
+  const bool plain = m.kind == cgUnblockedMove::Simple && !(piece == 1 && m.to <= 7) && !(piece == -1 && m.to > 55) && piece != 6 && piece != -6 &&
+                     !((piece == 2 || piece == -2) && (m.from == 0 || m.from == 7 || m.from == 56 || m.from == 63));
+  if (!plain) return _scoreAfterSpecial(m, scoreNow);
+  const auto& values = cgPieceSquareValues;
+  return scoreNow + values[static_cast<std::size_t>(piece + 6)][m.to] - values[static_cast<std::size_t>(piece + 6)][m.from] -
+         values[static_cast<std::size_t>(squares[m.to] + 6)][m.to];
+}

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "chess/cg_board.h"
+#include "chess/cg_board_listing.h"
 #include "chess/cg_move_generator.h"
 #include "chess/cg_value_modifiers.h"
 
@@ -33,25 +34,6 @@ bool IsSlider(std::int8_t piece) {
   return a == kRook || a == kBishop || a == kQueen;
 }
 
-std::uint64_t Bit(int square) { return std::uint64_t{1} << square; }
-
-// Direction (0..7) of the straight line from one square to another, -1 when none.
-const auto kDirection = [] {
-  std::array<std::array<std::int8_t, 64>, 64> t{};
-  for (auto& row : t) row.fill(-1);
-  const int df[8] = {-1, 0, 1, -1, 1, -1, 0, 1}, dr[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
-  for (int from = 0; from < 64; ++from)
-    for (int d = 0; d < 8; ++d)
-      for (int f = from % 8 + df[d], r = from / 8 + dr[d]; f >= 0 && f < 8 && r >= 0 && r < 8; f += df[d], r += dr[d])
-        t[static_cast<std::size_t>(from)][static_cast<std::size_t>(f + r * 8)] = static_cast<std::int8_t>(d);
-  return t;
-}();
-
-// Whether b and c lie on one ray from a: only then can a slider on a pin anything on b to c.
-bool SameRay(int a, int b, int c) {
-  const std::int8_t d = kDirection[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
-  return d >= 0 && d == kDirection[static_cast<std::size_t>(a)][static_cast<std::size_t>(c)];
-}
 
 // The ray of a sliding pattern that holds `square`, markers dropped.
 struct Ray {
@@ -76,15 +58,6 @@ Ray FullRay(const cgMoveSet& set, int square) {
     ray.squares[static_cast<std::size_t>(ray.size++)] = static_cast<std::uint8_t>(m[static_cast<std::size_t>(i)]);
   return ray;
 }
-
-// Castlings: king from, king to, rook from, rook to.
-struct CastlingSquares {
-  std::uint8_t from, to, rookFrom, rookTo;
-};
-constexpr CastlingSquares kWhiteLong{60, 58, 56, 59};
-constexpr CastlingSquares kWhiteShort{60, 62, 63, 61};
-constexpr CastlingSquares kBlackLong{4, 2, 0, 3};
-constexpr CastlingSquares kBlackShort{4, 6, 7, 5};
 
 }  // namespace
 
@@ -187,78 +160,52 @@ void cgBoard::removeIllegalMoves(const cgMoveSet& moveSet, bool isEnemy) {
 void cgBoard::_findEnPassant(bool asWhite) {
   _enPassantSquare = cgNoMoveSquare;
   _enPassantCapturesOn = cgNoMoveSquare;
-  if (moves.empty()) return;
-  const cgSimpleMove& last = *moves.back();
-  if (last.to == cgNoMoveSquare) return;
+  std::uint8_t from, to;
+  if (!line_.empty()) {
+    from = line_.back().move.from;
+    to = line_.back().move.to;
+  } else if (!moves.empty()) {
+    from = moves.back()->from;
+    to = moves.back()->to;
+  } else {
+    return;
+  }
+  if (to == cgNoMoveSquare) return;
   const std::int8_t otherPawn = asWhite ? -kPawn : kPawn;
-  const int step = last.to - last.from;
-  if (squares[last.to] != otherPawn || (step != 16 && step != -16)) return;
-  _enPassantSquare = static_cast<std::uint8_t>(last.to < 32 ? last.from + 16 - 8 : last.from - 8);
-  _enPassantCapturesOn = last.to;
+  const int step = to - from;
+  if (squares[to] != otherPawn || (step != 16 && step != -16)) return;
+  _enPassantSquare = static_cast<std::uint8_t>(to < 32 ? from + 16 - 8 : from - 8);
+  _enPassantCapturesOn = to;
 }
 
-void cgBoard::_applyPin(const cgUnblockedMove& e) {
-  const std::int8_t attacker = squares[e.from];
-  const bool attackerWhite = attacker > 0;
-  const std::int8_t attackedKing = attackerWhite ? -kKing : kKing;
-  const Ray ray = FullRay(*_pattern(attacker, e.from), e.to);
-  int held = 0;
-  int kingAt = -1;
-  for (int i = 0; i < ray.size; ++i) {
-    const std::int8_t q = squares[ray.squares[static_cast<std::size_t>(i)]];
-    if (q == 0) continue;
-    if (q == attackedKing) {
-      kingAt = i;
-      break;
-    }
-    // A piece of the attacker's own colour blocks the ray: nothing behind it is pinned.
-    if ((q > 0) == attackerWhite) return;
-    ++held;
-  }
-  if (kingAt < 0 || held != 1) return;
-  std::uint64_t cut = 0;
-  for (int i = 0; i < kingAt; ++i) cut |= Bit(ray.squares[static_cast<std::size_t>(i)]);
-  int keep = 0;
-  for (int i = 0; i < own_.size; ++i) {
-    const cgUnblockedMove& m = own_.items[static_cast<std::size_t>(i)];
-    const bool pinnedAway = (cut & Bit(m.from)) && !(cut & Bit(m.to)) && m.to != e.from;
-    if (!pinnedAway) own_.items[static_cast<std::size_t>(keep++)] = m;
-  }
-  own_.size = keep;
+cgBits::Set cgBoard::_sideSet(bool white) const {
+  cgBits::Set s = 0;
+  for (int kind = 1; kind <= 6; ++kind) s |= sets_[static_cast<std::size_t>(6 + (white ? kind : -kind))];
+  return s;
 }
 
-bool cgBoard::_isKingMove(const cgUnblockedMove& m) const {
-  const std::int8_t p = squares[m.from];
-  return p == kKing || p == -kKing;
-}
-
-void cgBoard::_keepBlocks(std::uint64_t blockMask) {
-  int keep = 0;
-  for (int i = 0; i < own_.size; ++i) {
-    const cgUnblockedMove& m = own_.items[static_cast<std::size_t>(i)];
-    const bool blocks = (blockMask & Bit(m.to)) ||
-                        (m.kind == cgUnblockedMove::EnPassant && m.attackingSquare < 64 &&
-                         (blockMask & Bit(m.attackingSquare)));
-    if (m.to == cgNoMoveSquare || _isKingMove(m) || blocks) own_.items[static_cast<std::size_t>(keep++)] = m;
-  }
-  own_.size = keep;
-}
-
-void cgBoard::_dropNonKingMoves() {
-  int keep = 0;
-  for (int i = 0; i < own_.size; ++i) {
-    const cgUnblockedMove& m = own_.items[static_cast<std::size_t>(i)];
-    if (m.to == cgNoMoveSquare || _isKingMove(m)) own_.items[static_cast<std::size_t>(keep++)] = m;
-  }
-  own_.size = keep;
+// The castlings the side's rights and pieces allow, before checks and the king's safety; the king
+// has to stand on its square.
+cgBoard::Castlings cgBoard::_castlings(bool asWhite, cgBits::Set stopped) const {
+  const int home = asWhite ? 60 : 4;
+  const std::int8_t king = asWhite ? kKing : -kKing;
+  const std::int8_t rook = asWhite ? kRook : -kRook;
+  auto at = [&](int s) { return squares[static_cast<std::size_t>(s)]; };
+  auto free = [&](int s) { return at(s) == 0 && !(stopped & cgBits::Bit(s)); };
+  Castlings c{home, false, false};
+  if (at(home) != king) return c;
+  c.canShort = shortCastlingRights(asWhite) && at(home + 3) == rook && free(home + 1) && free(home + 2);
+  // b1 (b8) only has to be empty.
+  c.canLong = longCastlingRights(asWhite) && at(home - 4) == rook && at(home - 3) == 0 && free(home - 2) &&
+              free(home - 1);
+  return c;
 }
 
 cgMoveRef cgBoard::MakeListedMove(const cgUnblockedMove& m) {
   switch (m.kind) {
     case cgUnblockedMove::Castling: {
-      const std::uint8_t rookFrom = m.to == 58 ? 56 : m.to == 62 ? 63 : m.to == 2 ? 0 : 7;
-      const std::uint8_t rookTo = m.to == 58 ? 59 : m.to == 62 ? 61 : m.to == 2 ? 3 : 5;
-      return cgNewMove<cgCastlingMove>(m.from, m.to, m.positionalVal, rookFrom, rookTo);
+      const MoveShape s = _shapeOf(m);
+      return cgNewMove<cgCastlingMove>(m.from, m.to, m.positionalVal, s.secondFrom, s.secondTo);
     }
     case cgUnblockedMove::EnPassant:
       return cgNewMove<cgEnPassantMove>(m.from, m.to, m.positionalVal, m.attackingSquare);
@@ -268,116 +215,42 @@ cgMoveRef cgBoard::MakeListedMove(const cgUnblockedMove& m) {
 
 cgMoveList cgBoard::_materialize() const {
   cgMoveList list;
-  list.reserve(static_cast<std::size_t>(own_.size));
-  for (int i = 0; i < own_.size; ++i) list.push_back(MakeListedMove(own_.items[static_cast<std::size_t>(i)]));
+  list.reserve(static_cast<std::size_t>(listed_.size));
+  for (int i = 0; i < listed_.size; ++i) list.push_back(MakeListedMove(listed_.items[static_cast<std::size_t>(i)]));
   return list;
 }
 
 cgMoveList cgBoard::findLegalMoves(bool asWhite) {
-  _generate(asWhite);
+  ResyncRunningState();
+  listed_.size = ListLegalMoves(asWhite, listed_.items.data(), kListCapacity);
   return _materialize();
 }
 
 int cgBoard::ListLegalMoves(bool asWhite, cgUnblockedMove* out, int capacity) {
-  _generate(asWhite);
-  const int n = std::min(own_.size, capacity);
-  std::copy(own_.items.begin(), own_.items.begin() + n, out);
-  return n;
-}
-
-void cgBoard::_generate(bool asWhite) {
-  _findEnPassant(asWhite);
-  own_.size = 0;
-  enemy_.size = 0;
-  const std::int8_t king = asWhite ? kKing : -kKing;
-  int ownKing = -1;
-  for (int sq = 0; sq < 64; ++sq) {
-    const std::int8_t p = squares[static_cast<std::size_t>(sq)];
-    if (p == 0) continue;
-    if (p == king && ownKing < 0) ownKing = sq;
-    MoveBuffer& buf = (p > 0) == asWhite ? own_ : enemy_;
-    _collectMoves(*_pattern(p, sq), &buf == &enemy_, buf.items.data(), buf.size, kListCapacity);
+  if (capacity <= 0) return 0;
+  int n = 0;
+  VisitLegalMoves(asWhite, [this, &n](const cgUnblockedMove& m) {
+    if (n < kListCapacity) scratch_.items[static_cast<std::size_t>(n++)] = m;
+  });
+  if (n == 0) {
+    out[0] = cgUnblockedMove{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
+    return 1;
   }
-
-  const std::int8_t rook = asWhite ? kRook : -kRook;
-  const CastlingSquares& lc = asWhite ? kWhiteLong : kBlackLong;
-  const CastlingSquares& sc = asWhite ? kWhiteShort : kBlackShort;
-  const bool kingHome = squares[lc.from] == king;
-  bool canShort = kingHome && shortCastlingRights(asWhite) && squares[sc.rookFrom] == rook &&
-                  squares[sc.rookTo] == 0 && squares[sc.to] == 0;
-  bool canLong = kingHome && longCastlingRights(asWhite) && squares[lc.rookFrom] == rook &&
-                 squares[lc.rookFrom + 1] == 0 && squares[lc.to] == 0 && squares[lc.rookTo] == 0;
-
-  bool inCheck = false;
-  // Squares the opponent reaches, for the king's safety below (a pawn's push reaches nothing).
-  std::uint64_t reached = 0;
-  for (int i = 0; i < enemy_.size; ++i) {
-    const cgUnblockedMove e = enemy_.items[static_cast<std::size_t>(i)];
-    const std::int8_t p = squares[e.from];
-    if (!((p == kPawn || p == -kPawn) && (e.to - e.from) % 8 == 0)) reached |= Bit(e.to);
-    const std::int8_t target = squares[e.to];
-    if (target == king) {
-      inCheck = true;
-      canShort = canLong = false;
-      continue;
-    }
-    if (target != 0 && ownKing >= 0 && IsSlider(squares[e.from]) && SameRay(e.from, e.to, ownKing)) _applyPin(e);
-    if (e.to == sc.rookTo || e.to == sc.to) canShort = false;
-    if (e.to == lc.to || e.to == lc.rookTo) canLong = false;
+  // Highest weight first, equal weights in generation order: a counting sort over the weights.
+  std::array<std::uint16_t, 257> starts{};
+  for (int i = 0; i < n; ++i) ++starts[static_cast<std::size_t>(128 - scratch_.items[static_cast<std::size_t>(i)].positionalVal)];
+  int sum = 0;
+  for (auto& s : starts) {
+    const int c = s;
+    s = static_cast<std::uint16_t>(sum);
+    sum += c;
   }
-  if (canLong) own_.push({lc.from, lc.to, V::AlphaBeta_Weight_LongCastle, cgUnblockedMove::Castling, 0});
-  if (canShort) own_.push({sc.from, sc.to, V::AlphaBeta_Weight_ShortCastle, cgUnblockedMove::Castling, 0});
-
-  // Highest weight first; equal weights keep the generation order. The generation index in the
-  // key makes every key distinct; the lists are short, and std::stable_sort would take a heap
-  // buffer at every node.
-  {
-    std::array<std::uint32_t, kListCapacity> keys;
-    const auto n = static_cast<std::size_t>(own_.size);
-    for (std::size_t i = 0; i < n; ++i)
-      keys[i] = static_cast<std::uint32_t>(127 - own_.items[i].positionalVal) << 16 | static_cast<std::uint32_t>(i);
-    for (std::size_t i = 1; i < n; ++i) {
-      const std::uint32_t k = keys[i];
-      std::size_t j = i;
-      for (; j > 0 && keys[j - 1] > k; --j) keys[j] = keys[j - 1];
-      keys[j] = k;
-    }
-    std::array<cgUnblockedMove, kListCapacity> sorted;
-    for (std::size_t i = 0; i < n; ++i) sorted[i] = own_.items[keys[i] & 0xFFFF];
-    std::copy(sorted.begin(), sorted.begin() + static_cast<std::ptrdiff_t>(n), own_.items.begin());
+  for (int i = 0; i < n; ++i) {
+    const cgUnblockedMove& m = scratch_.items[static_cast<std::size_t>(i)];
+    const int at = starts[static_cast<std::size_t>(128 - m.positionalVal)]++;
+    if (at < capacity) out[at] = m;
   }
-
-  // The king may not step onto a square the opponent reaches.
-  int keep = 0;
-  for (int i = 0; i < own_.size; ++i) {
-    const cgUnblockedMove& m = own_.items[static_cast<std::size_t>(i)];
-    if (!(_isKingMove(m) && (reached & Bit(m.to)))) own_.items[static_cast<std::size_t>(keep++)] = m;
-  }
-  own_.size = keep;
-
-  const cgUnblockedMove marker{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
-  if (own_.size == 0) own_.push(marker);
-  if (!inCheck) return;
-
-  int checkers = 0;
-  cgUnblockedMove checker;
-  for (int i = 0; i < enemy_.size; ++i) {
-    const cgUnblockedMove& e = enemy_.items[static_cast<std::size_t>(i)];
-    if (squares[e.to] == king) {
-      ++checkers;
-      checker = e;
-    }
-  }
-  if (checkers == 1) {
-    std::uint64_t blocks = Bit(checker.from);
-    if (IsSlider(squares[checker.from]))
-      for (std::uint8_t s : _getRayIn(*_pattern(squares[checker.from], checker.from), checker.to))
-        if (s < 64) blocks |= Bit(s);
-    _keepBlocks(blocks);
-  } else {
-    _dropNonKingMoves();
-  }
-  if (own_.size == 0) own_.push(marker);
+  return std::min(n, capacity);
 }
 
 cgMoveList cgBoard::findStrictLegalMoves(bool asWhite) {
@@ -445,6 +318,7 @@ bool cgBoard::verifyLegality(const cgMoveRef& testMove) {
 }
 
 bool cgBoard::isChecked(bool asWhite) {
+  ResyncRunningState();
   if (static_cast<int>(moves.size()) < handiTurn) return false;
   const int king = _findKing(asWhite);
   return king >= 0 && _attackedBy(king, !asWhite);
