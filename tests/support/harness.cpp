@@ -1,15 +1,12 @@
 #include "tests/support/harness.h"
 
 #include <chrono>
-#include <utility>
 #include <thread>
 
-#include "platform/engine/camera.h"
 #include "platform/engine/input.h"
-#include "platform/engine/rect_transform.h"
 #include "platform/engine/scene.h"
-#include "platform/engine/ui_graphic.h"
 #include "platform/engine/ui_selectable.h"
+#include "tests/support/screen_query.h"
 
 namespace test_support {
 
@@ -33,10 +30,12 @@ std::string Harness::ActiveSceneName() const { return engine::SceneManager::GetA
 
 void Harness::Step(int frames) {
   for (int i = 0; i < frames; ++i) {
+    // No-op unless something stepped the engine around the harness: then last frame ends here.
     engine::Input::BeginFrame();
-    if (auto feed = std::exchange(feed_, nullptr)) feed();
     clock_->Advance(frameTime_);
     engine_->Step(frameTime_);
+    // What a test feeds from now on belongs to the next frame.
+    engine::Input::BeginFrame();
   }
 }
 
@@ -70,22 +69,18 @@ engine::GameObject* Harness::Find(const std::string& nameOrPath) const {
   return engine::GameObject::Find(nameOrPath);
 }
 
-}  // namespace test_support
-
-namespace test_support {
-
 void Harness::PressAt(engine::Vector2 screen, int finger) {
-  feed_ = [=] { engine::Input::PressTouch(finger, screen); };
+  engine::Input::PressTouch(finger, screen);
   Step();
 }
 
 void Harness::MoveTo(engine::Vector2 screen, int finger) {
-  feed_ = [=] { engine::Input::MoveTouch(finger, screen); };
+  engine::Input::MoveTouch(finger, screen);
   Step();
 }
 
 void Harness::ReleaseAt(engine::Vector2 screen, int finger) {
-  feed_ = [=] { engine::Input::ReleaseTouch(finger, screen); };
+  engine::Input::ReleaseTouch(finger, screen);
   Step();
 }
 
@@ -95,21 +90,14 @@ void Harness::TapAt(engine::Vector2 screen, int finger) {
 }
 
 void Harness::PressBackKey() {
-  feed_ = [] { engine::Input::SetBackKey(true); };
+  engine::Input::SetBackKey(true);
   Step();
-  feed_ = [] { engine::Input::SetBackKey(false); };
+  engine::Input::SetBackKey(false);
   Step();
 }
 
 std::optional<engine::Vector2> Harness::ScreenPointOf(const std::string& objectName) const {
-  engine::GameObject* g = Find(objectName);
-  if (!g) return std::nullopt;
-  if (auto* rt = dynamic_cast<engine::RectTransform*>(g->transform())) return rt->screenRect().center();
-  engine::Camera* cam = engine::Camera::main();
-  if (!cam) return std::nullopt;
-  engine::Vector3 p = cam->WorldToScreenPoint(g->transform()->position());
-  if (p.z < 0) return std::nullopt;
-  return engine::Vector2{p.x, p.y};
+  return test_support::ScreenPointOf(Find(objectName));
 }
 
 bool Harness::TapObject(const std::string& objectName) {
@@ -122,14 +110,14 @@ bool Harness::TapObject(const std::string& objectName) {
 bool Harness::ClickButton(const std::string& objectName) {
   auto* b = FindComponent<engine::Button>(objectName);
   if (!b || !b->isActiveAndEnabled()) return false;
-  b->Press();
+  auto p = WidgetCentre(b->gameObject());
+  if (!p) return false;
+  TapAt(*p);
   return true;
 }
 
 std::optional<std::string> Harness::TextOf(const std::string& objectName) const {
-  auto* t = FindComponent<engine::Text>(objectName);
-  if (!t) return std::nullopt;
-  return t->text();
+  return test_support::TextOf(Find(objectName));
 }
 
 }  // namespace test_support

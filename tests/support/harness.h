@@ -35,7 +35,8 @@ class Harness {
   bool LoadScene(const std::string& scene, int maxFrames = 10);
   std::string ActiveSceneName() const;
 
-  // Each frame moves the fake clock by the frame time, then steps the engine.
+  // Each frame moves the fake clock by the frame time, steps the engine, then ends the frame's
+  // input (touches that ended go, pressed/released flags clear).
   void Step(int frames = 1);
   // Steps whole frames until at least seconds of frame time have passed.
   void StepSeconds(float seconds);
@@ -48,6 +49,9 @@ class Harness {
   void AdvanceClock(double seconds) { clock_->Advance(seconds); }
 
   // --- scripted input: each call feeds the input and steps one frame ---
+  // Input fed between frames belongs to the next frame; each frame's input ends after it (see
+  // Step), so a test may also feed engine::Input directly before stepping. InputScript adds feeds
+  // that do not step, drags and the mouse.
   void PressAt(engine::Vector2 screen, int finger = 0);
   void MoveTo(engine::Vector2 screen, int finger = 0);
   void ReleaseAt(engine::Vector2 screen, int finger = 0);
@@ -55,17 +59,19 @@ class Harness {
   void TapAt(engine::Vector2 screen, int finger = 0);
   // The back key (Escape) down for one frame, then up.
   void PressBackKey();
-  // Where an object shows on screen: a UI widget's rectangle centre, or a scene object's
-  // position through the main camera. Nullopt when it is not found or not in view.
+  // Where an object shows on screen: a UI widget's rectangle centre, or a scene object's box
+  // collider centre (else its position) through the main camera. Nullopt when it is not found
+  // or behind the camera.
   std::optional<engine::Vector2> ScreenPointOf(const std::string& objectName) const;
   // Taps the screen point of the named object; false when it has none.
   bool TapObject(const std::string& objectName);
 
   // --- widgets ---
-  // Clicks the named object's Button as a tap would (nothing when inactive or not
-  // interactable); false when there is no such active button.
+  // Taps the centre of the named object's Button as a player would: whatever covers it takes the
+  // tap, and an inactive or non-interactable button does nothing. False when there is no such
+  // active, enabled button.
   bool ClickButton(const std::string& objectName);
-  // What the named object's Text shows; nullopt when there is none.
+  // What the named object's Text (or the first one under it) shows; nullopt when there is none.
   std::optional<std::string> TextOf(const std::string& objectName) const;
 
   // The first active object with this name or path, null when none.
@@ -86,7 +92,6 @@ class Harness {
   std::shared_ptr<engine::FakeClock> clock_;
   std::unique_ptr<engine::Engine> engine_;
   float frameTime_;
-  std::function<void()> feed_;  // input for the next frame
 };
 
 }  // namespace test_support

@@ -1,15 +1,8 @@
 #include "tests/support/input_script.h"
 
-#include "platform/engine/camera.h"
-#include "platform/engine/collider.h"
-#include "platform/engine/engine.h"
-#include "platform/engine/game_object.h"
 #include "platform/engine/input.h"
-#include "platform/engine/rect_transform.h"
 #include "platform/engine/screen.h"
-#include "platform/engine/ui_canvas.h"
-#include "platform/engine/ui_draw_list.h"
-#include "platform/engine/ui_graphic.h"
+#include "tests/support/screen_query.h"
 
 namespace test_support {
 
@@ -19,15 +12,9 @@ using engine::Vector2;
 InputScript::InputScript(Harness& h) : h_(h) {
   Input::Reset();
   engine::Screen::Reset();
-  // The frame's input is over once its updates ran; what the script feeds next belongs to the
-  // next frame.
-  systemId_ = h_.engine().AddSystem(engine::FrameStage::AfterLateUpdate, [] { Input::BeginFrame(); });
 }
 
-InputScript::~InputScript() {
-  h_.engine().RemoveSystem(systemId_);
-  Input::Reset();
-}
+InputScript::~InputScript() { Input::Reset(); }
 
 void InputScript::SetScreen(int width, int height) { engine::Screen::SetSize(width, height); }
 
@@ -46,10 +33,8 @@ void InputScript::Release(int finger) { Input::ReleaseTouch(finger, last_[finger
 void InputScript::Type(const std::string& utf8) { Input::AddInputString(utf8); }
 
 void InputScript::Tap(Vector2 p, int finger) {
-  Press(p, finger);
-  h_.Step();
-  Release(finger);
-  h_.Step();
+  last_[finger % 10] = p;
+  h_.TapAt(p, finger);
 }
 
 void InputScript::Click(Vector2 p) {
@@ -70,20 +55,10 @@ void InputScript::Drag(Vector2 from, Vector2 to, int steps, int finger) {
   h_.Step();
 }
 
-void InputScript::BackKey() {
-  Input::SetBackKey(true);
-  h_.Step();
-  Input::SetBackKey(false);
-  h_.Step();
-}
+void InputScript::BackKey() { h_.PressBackKey(); }
 
 std::optional<Vector2> InputScript::ScreenPointOf(const engine::GameObject* go, const engine::Camera* cam) const {
-  if (!cam) cam = engine::Camera::main();
-  if (!go || !cam) return std::nullopt;
-  engine::Vector3 world = go->transform()->position();
-  if (auto* box = go->GetComponent<engine::BoxCollider>()) world = box->bounds().center;
-  engine::Vector3 s = cam->WorldToScreenPoint(world);
-  return Vector2{s.x, s.y};
+  return test_support::ScreenPointOf(go, cam);
 }
 
 bool InputScript::TapObject(const std::string& name, const engine::Camera* cam) {
@@ -94,11 +69,7 @@ bool InputScript::TapObject(const std::string& name, const engine::Camera* cam) 
 }
 
 std::optional<Vector2> InputScript::WidgetCentre(const std::string& name) const {
-  engine::GameObject* go = h_.Find(name);
-  auto* rt = go ? dynamic_cast<engine::RectTransform*>(go->transform()) : nullptr;
-  if (!rt) return std::nullopt;
-  engine::Canvas::ForceUpdateCanvases();
-  return rt->screenRect().center();
+  return test_support::WidgetCentre(h_.Find(name));
 }
 
 bool InputScript::PressButton(const std::string& name) {
@@ -109,17 +80,9 @@ bool InputScript::PressButton(const std::string& name) {
 }
 
 std::optional<std::string> InputScript::TextOf(const std::string& name) const {
-  engine::GameObject* go = h_.Find(name);
-  if (!go) return std::nullopt;
-  auto* t = go->GetComponentInChildren<engine::Text>(true);
-  if (!t) return std::nullopt;
-  return t->text();
+  return test_support::TextOf(h_.Find(name));
 }
 
-engine::GameObject* InputScript::UIObjectAt(Vector2 screen) const {
-  engine::Canvas::ForceUpdateCanvases();
-  auto hits = engine::ui::RaycastAll(screen);
-  return hits.empty() ? nullptr : hits.front().gameObject.get();
-}
+engine::GameObject* InputScript::UIObjectAt(Vector2 screen) const { return test_support::UIObjectAt(screen); }
 
 }  // namespace test_support

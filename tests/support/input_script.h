@@ -8,7 +8,8 @@
 //   input.TapObject("Player_Pawn_X4_Y1");   // through the main camera
 //
 // Press/Move/Release only feed; the next h.Step() sees them. Tap, Click, Drag, BackKey and
-// PressButton step the frames they need.
+// PressButton step the frames they need. The gestures and look-ups are the Harness's own
+// (screen_query.h), so both drive a scene the same way.
 #pragma once
 
 #include <optional>
@@ -49,7 +50,8 @@ class InputScript {
   void BackKey();
 
   // --- scene objects ---
-  // Where an object shows on the screen: its box collider's centre, else its position.
+  // Where an object shows on the screen: a widget's rectangle centre; else its box collider's
+  // centre (or its position) through cam; nullopt behind the camera.
   std::optional<engine::Vector2> ScreenPointOf(const engine::GameObject* go, const engine::Camera* cam = nullptr) const;
   // Taps the named object through the camera (the main camera when none); false when the
   // object or camera is missing.
@@ -68,7 +70,6 @@ class InputScript {
 
  private:
   Harness& h_;
-  int systemId_;
   engine::Vector2 last_[10];
 };
 
