@@ -1,12 +1,14 @@
 // Frame time of the scene "Game" (engine step plus drawing) while two level-10 computers play,
 // in 2D and in 3D, on a software renderer under a private X server when no display is set.
-// Reports the median and worst frame in milliseconds, and the same for the drawing alone.
+// Reports the median and worst frame in milliseconds (wall time and this thread's CPU time), and
+// the same for the drawing alone.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <memory>
 #include <vector>
@@ -23,6 +25,18 @@
 namespace {
 
 constexpr int kMaxFrames = 3600;  // a minute of play at 60 frames a second
+
+// CPU time of this thread: on a busy machine wall time mostly measures the other processes.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+double Median(std::vector<double>& v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 void GameFrames(benchmark::State& state, bool mode2D) {
   std::unique_ptr<desktop_test::XvfbDisplay> xvfb;
@@ -46,11 +60,12 @@ void GameFrames(benchmark::State& state, bool mode2D) {
       return;
     }
     eng.Boot("Game");
-    std::vector<double> ms, drawMs;
+    std::vector<double> ms, drawMs, cpuMs;
     ms.reserve(kMaxFrames);
     drawMs.reserve(kMaxFrames);
     for (int frame = 0; frame < kMaxFrames; ++frame) {
       auto start = std::chrono::steady_clock::now();
+      double cpuStart = ThreadMs();
       window.PumpEvents();
       eng.Step(1 / 60.0f);
       auto drawStart = std::chrono::steady_clock::now();
@@ -58,11 +73,14 @@ void GameFrames(benchmark::State& state, bool mode2D) {
       auto end = std::chrono::steady_clock::now();
       ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
       drawMs.push_back(std::chrono::duration<double, std::milli>(end - drawStart).count());
+      cpuMs.push_back(ThreadMs() - cpuStart);
       auto all = eng.FindAll<PieceManager>();
       if (!all.empty() && all.front()->gameSet) break;
     }
     std::sort(ms.begin(), ms.end());
     std::sort(drawMs.begin(), drawMs.end());
+    state.counters["cpu_median_ms"] = Median(cpuMs);
+    state.counters["cpu_worst_ms"] = cpuMs.back();
     state.counters["draw_median_ms"] = drawMs[drawMs.size() / 2];
     state.counters["draw_worst_ms"] = drawMs.back();
     state.counters["frames"] = static_cast<double>(ms.size());

@@ -9,7 +9,7 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kSegments = 18;
+constexpr int kSegments = 12;
 
 // A turned piece: a shared foot and collar, then the body of each kind. (radius, height)
 std::vector<Vector2> Foot() {
