@@ -12,8 +12,8 @@ namespace desktop {
 Window::~Window() { Close(); }
 
 bool Window::Open(const WindowOptions& options) {
+  // A touch screen's fingers arrive as the mouse (SDL's default); the mouse makes no touches.
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     engine::Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
     return false;
