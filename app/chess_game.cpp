@@ -10,10 +10,14 @@
 #include "platform/desktop/desktop_app.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/game_object.h"
+#include "platform/engine/load_hooks.h"
 #include "platform/store/prefs.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_scene_view.h"
+#include "servicekit/message_pack_serializer.h"
 #include "servicekit/url.h"
+#include "servicekit/user.h"
 
 namespace {
 
@@ -49,6 +53,16 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
+// The player's identity at the back-end: registered on the first start, logged in on later ones.
+// It lives beside every scene so that a slow reply still lands.
+void SignInOnceTheGameHasStarted() {
+  engine::LoadHooks::Register(engine::LoadPhase::AfterFirstScene, [] {
+    engine::GameObject* user = engine::GameObject::Create("User");
+    user->AddComponent<Tarvo::UserSample>();
+    engine::DontDestroyOnLoad(user);
+  });
+}
+
 int RunGame(const GameOptions& options) {
   if (!options.error.empty()) {
     std::cerr << "chess-game: " << options.error << "\n"
@@ -64,6 +78,8 @@ int RunGame(const GameOptions& options) {
   SaveData::systemLanguageIsJapanese = [] {
     return engine::Application::systemLanguage() == engine::SystemLanguage::Japanese;
   };
+  MessagePackInitialize::Register();
+  SignInOnceTheGameHasStarted();
   scenes::RegisterGameSceneWithView(3);
   if (!options.headless) {
     desktop::RunOptions run;
