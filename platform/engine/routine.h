@@ -11,15 +11,36 @@
 // Every wait except a nested routine lasts at least until the next frame. A routine stops (its
 // frame freed) when its component is destroyed or its object goes inactive; an exception ends
 // the routine with an error log.
+//
+// GCC 12: a lambda (or other aggregate) made as a temporary inside a co_await expression is
+// destroyed twice, the first time at a wrong address, so a capture that owns something (a
+// shared_ptr, a string, a vector) is freed twice or corrupts a neighbour. Capture by reference,
+// `this` or raw pointer, or name the lambda first:
+//   auto loaded = [op = shared] { return op->isDone(); };
+//   co_await engine::WaitUntil(loaded);
+// WaitUntil, WaitWhile and RunOnWorker refuse such a temporary at compile time; the same applies,
+// unchecked, to lambdas passed straight to a routine or task inside co_await.
 #pragma once
 
 #include <concepts>
 #include <coroutine>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace engine {
+
+namespace detail {
+// True for an argument that is safe to build inside a co_await expression (see above): anything
+// named (an lvalue), or a temporary with nothing to destroy.
+template <class F>
+inline constexpr bool kSafeInCoAwait = std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>>;
+
+// A callable other than std::function itself, which keeps its plain constructor.
+template <class F, class Fn>
+concept CallableFor = !std::is_same_v<std::remove_cvref_t<F>, Fn> && std::is_constructible_v<Fn, F>;
+}  // namespace detail
 
 struct NextFrame {};
 struct WaitForEndOfFrame {};
@@ -33,10 +54,22 @@ struct WaitForSecondsRealtime {
 };
 struct WaitUntil {
   explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <detail::CallableFor<std::function<bool()>> F>
+  explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+    static_assert(detail::kSafeInCoAwait<F>,
+                  "GCC 12 frees the captures of a lambda made inside co_await twice: name the lambda first, "
+                  "or capture by reference or raw pointer (see routine.h)");
+  }
   std::function<bool()> predicate;
 };
 struct WaitWhile {
   explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <detail::CallableFor<std::function<bool()>> F>
+  explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {
+    static_assert(detail::kSafeInCoAwait<F>,
+                  "GCC 12 frees the captures of a lambda made inside co_await twice: name the lambda first, "
+                  "or capture by reference or raw pointer (see routine.h)");
+  }
   std::function<bool()> predicate;
 };
 

@@ -12,6 +12,9 @@
 // Waits other than the worker are scheduled by the frame loop and must be awaited on the main
 // thread, except SwitchToMainThread, which works from any thread. An exception ends the task;
 // awaiting it rethrows, and one nobody observed is logged as an error.
+// A lambda that owns what it captures must be named before the co_await (GCC 12, see routine.h):
+//   auto job = [path = path_] { return Load(path); };
+//   auto bytes = co_await engine::RunOnWorker(job);
 #pragma once
 
 #include <coroutine>
@@ -71,6 +74,12 @@ struct WaitAwaiter {
   void await_resume() const noexcept {}
 };
 
+// A shared_ptr to an operation is polled, whether it is named or straight from the call.
+template <class P>
+struct IsPollablePointer : std::false_type {};
+template <PollableOperation Op>
+struct IsPollablePointer<std::shared_ptr<Op>> : std::true_type {};
+
 template <class T>
 struct TaskPromiseBase {
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
@@ -104,6 +113,7 @@ struct TaskPromiseBase {
     return {Wait::Make(Wait::Kind::Until, 0, [op] { return !op || op->isDone(); })};
   }
   template <class A>
+    requires(!IsPollablePointer<std::remove_cvref_t<A>>::value)
   A&& await_transform(A&& a) {
     return std::forward<A>(a);
   }
@@ -197,9 +207,13 @@ struct Delay {
   void await_resume() const noexcept {}
 };
 
-template <class Fn>
-auto RunOnWorker(Fn fn) {
-  using R = std::invoke_result_t<Fn>;
+template <class F>
+auto RunOnWorker(F&& f) {
+  static_assert(detail::kSafeInCoAwait<F>,
+                "GCC 12 frees the captures of a lambda made inside co_await twice: name the job first, "
+                "or capture by reference or raw pointer (see routine.h)");
+  using Fn = std::decay_t<F>;
+  using R = std::invoke_result_t<Fn&>;
   struct Result {
     std::optional<std::conditional_t<std::is_void_v<R>, bool, R>> value;
     std::exception_ptr error;
@@ -229,7 +243,7 @@ auto RunOnWorker(Fn fn) {
       if constexpr (!std::is_void_v<R>) return std::move(*result->value);
     }
   };
-  return Awaiter{std::move(fn)};
+  return Awaiter{Fn(std::forward<F>(f))};
 }
 
 }  // namespace engine
