@@ -17,6 +17,7 @@
 #include "play/result_panel.h"
 #include "scenes/board_look.h"
 #include "scenes/game_scene.h"
+#include "scenes/help_screen.h"
 #include "scenes/piece_models.h"
 #include "scenes/ui_kit.h"
 
@@ -187,25 +188,9 @@ void BuildSettings(PieceManager& pm) {
   if (auto* bg = window->GetComponent<engine::Image>()) bg->SetColor({0.12f, 0.13f, 0.16f, 1});
   if (engine::Transform* close = window->transform()->Find("SettingCloseButton"))
     if (auto* label = close->gameObject()->GetComponentInChildren<LocalizationText>(true)) label->key = "t16";
-  MakeText("Title", window, {0.5f, 1}, {0, -80}, {900, 100}, "t3", 56);
+  AddOptionSwitches(sm, window);
   engine::Ref<SettingManager> ref(sm);
   engine::Ref<PieceManager> pmRef(&pm);
-  float y = -200;
-  auto row = [&](const char* name, const char* key, void (SettingManager::*handler)(bool)) {
-    engine::Toggle* t = MakeToggle(name, window, {0, y}, key, [ref, handler](bool on) {
-      if (ref) (ref.get()->*handler)(on);
-    });
-    y -= 118;
-    return t;
-  };
-  sm->toggleBGM = row("BGM", "t101", &SettingManager::ToggleBGM);
-  sm->toggleSe = row("SE", "t102", &SettingManager::ToggleSound);
-  sm->toggleMark = row("Mark", "t107", &SettingManager::ToggleMark);
-  sm->toggleDominance = row("Dominance", "t108", &SettingManager::ToggleDominance);
-  sm->toggleAnime = row("Anime", "t109", &SettingManager::ToggleAnime);
-  sm->toggleAnimeSpeedFast = row("AnimeFast", "t111", &SettingManager::ToggleAnimeFast);
-  sm->toggleMode2D = row("Mode2D", "t114", &SettingManager::ToggleMode2D);
-  sm->toggleJP = row("Japanese", "t117", &SettingManager::ToggleModeJP);
   // The board follows the new settings at once.
   sm->toggleMode2D->onValueChanged().AddListener([pmRef](bool) {
     if (pmRef) pmRef->SetDimension();
