@@ -161,4 +161,37 @@ TEST_F(Scenes, SceneHandleGoesInvalidOnceUnloaded) {
   EXPECT_EQ(GameObject::Find("b")->scene(), SceneManager::GetActiveScene());
 }
 
+// Handles kept across a load tell what went with the old scene from what survived it.
+TEST_F(Scenes, HandlesIntoTheOldSceneGoNullWhileSurvivorsAndTheirChildrenStay) {
+  h.Boot("Keeper");
+  GameObject* keeperObject = GameObject::Find("keeper");
+  engine::Ref<GameObject> keeperChild = GameObject::Create("keeper child", keeperObject->transform());
+  engine::Ref<Probe> keeper = keeperObject->GetComponent<Probe>();
+  GameObject* local = GameObject::Create("local");
+  engine::Ref<GameObject> localRef = local;
+  engine::Ref<Probe> localProbe = local->AddComponent<Probe>();
+  h.Step();
+  ASSERT_TRUE(h.LoadScene("A"));
+  EXPECT_FALSE(localRef);
+  EXPECT_FALSE(localProbe);
+  EXPECT_EQ(GameObject::Find("local"), nullptr);
+  EXPECT_TRUE(keeper);
+  ASSERT_TRUE(keeperChild);
+  EXPECT_EQ(keeperChild->parentObject(), keeperObject);
+  EXPECT_EQ(GameObject::Find("keeper/keeper child"), keeperChild.get());
+}
+
+// The consent gate's way: a scene that asks for the next one while it is being built.
+TEST_F(Scenes, LoadAskedWhileASceneIsBuiltHappensAtTheEndOfTheFirstFrame) {
+  SceneManager::RegisterScene("Gate", 5, [] {
+    MakeProbe("gate");
+    SceneManager::LoadScene("A");
+  });
+  h.Boot("Gate");
+  EXPECT_EQ(h.ActiveSceneName(), "Gate");
+  h.Step();
+  EXPECT_EQ(h.ActiveSceneName(), "A");
+  EXPECT_EQ(g_events, (std::vector<std::string>{"gate:Awake@Gate", "gate:Start", "gate:OnDestroy", "a:Awake@A"}));
+}
+
 }  // namespace

@@ -173,4 +173,49 @@ TEST_F(Threads, EngineTeardownFreesWaitingTasksAndTheirAwaiters) {
   EXPECT_EQ(Tracker::alive, 0);
 }
 
+// Producers keep posting while the loop runs: every action arrives once, on the main thread, in
+// each producer's order.
+TEST_F(Threads, PostsWhileTheLoopRunsAllArriveOnceInOrder) {
+  constexpr int kThreads = 3, kEach = 500;
+  std::vector<std::vector<int>> seen(kThreads);  // touched by the actions only, on the main thread
+  std::atomic<int> finished{0};
+  std::atomic<int> offMain{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kEach; ++i) {
+        engine::MainThread::Post([&, t, i] {
+          if (!engine::MainThread::IsMainThread()) ++offMain;
+          seen[t].push_back(i);
+        });
+        if (i % 50 == 0) std::this_thread::yield();
+      }
+      ++finished;
+    });
+  while (finished < kThreads) h.Step();
+  for (auto& t : threads) t.join();
+  h.Step();
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(seen[t].size(), static_cast<size_t>(kEach)) << t;
+    for (int i = 0; i < kEach; ++i) ASSERT_EQ(seen[t][i], i) << t;
+  }
+  EXPECT_EQ(offMain, 0);
+}
+
+TEST_F(Threads, TaskStartedOnAnotherThreadGoesOnOnTheMainThread) {
+  std::thread::id resumedOn;
+  bool done = false;
+  auto hop = [](std::thread::id& on, bool& flag) -> Task<> {
+    co_await engine::SwitchToMainThread();
+    on = std::this_thread::get_id();
+    flag = true;
+  };
+  std::thread other([&] { hop(resumedOn, done).Forget(); });
+  other.join();
+  EXPECT_FALSE(done);
+  h.Step();
+  EXPECT_TRUE(done);
+  EXPECT_EQ(resumedOn, std::this_thread::get_id());
+}
+
 }  // namespace

@@ -3,6 +3,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
 #include "platform/store/prefs.h"
 #include "platform/store/prefs_codec.h"
@@ -113,6 +115,34 @@ TEST_F(PrefsFileTest, StaleTempFileFromACrashedSaveIsIgnored) {
   WriteAll(store::TempPathFor(file_), "half a fi");
   Prefs::Open(file_);
   EXPECT_EQ(Prefs::GetString("s"), "good");
+}
+
+// Stray writes from other threads while the main loop saves: nothing lost, every file whole.
+TEST_F(PrefsFileTest, WritesFromOtherThreadsDuringSavesAreKeptWhole) {
+  constexpr int kThreads = 3, kEach = 200;
+  Prefs::Open(file_);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([t] {
+      for (int i = 0; i < kEach; ++i) {
+        Prefs::SetInt("t" + std::to_string(t) + "-" + std::to_string(i), i);
+        Prefs::SetString("last" + std::to_string(t), std::to_string(i));
+      }
+    });
+  int failedSaves = 0, brokenFiles = 0;
+  for (int k = 0; k < 20; ++k) {
+    failedSaves += Prefs::Save() ? 0 : 1;
+    if (std::filesystem::exists(file_) && !store::DecodePrefs(ReadAll(file_))) ++brokenFiles;
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(failedSaves, 0);
+  EXPECT_EQ(brokenFiles, 0);
+  ASSERT_TRUE(Prefs::Save());
+  Prefs::Open(file_);
+  for (int t = 0; t < kThreads; ++t) {
+    EXPECT_EQ(Prefs::GetString("last" + std::to_string(t)), std::to_string(kEach - 1));
+    for (int i = 0; i < kEach; ++i) ASSERT_EQ(Prefs::GetInt("t" + std::to_string(t) + "-" + std::to_string(i), -1), i);
+  }
 }
 
 struct Damage {
