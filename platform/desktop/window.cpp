@@ -1,5 +1,6 @@
 #include "platform/desktop/window.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/engine/application.h"
@@ -18,8 +19,15 @@ bool Window::Open(const WindowOptions& options) {
     engine::Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
     return false;
   }
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                             options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // Keep the portrait shape but fit a small screen.
+  int width = options.width, height = options.height;
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
+    height = usable.h * 9 / 10;
+    width = height * options.width / std::max(1, options.height);
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     engine::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
     return false;
