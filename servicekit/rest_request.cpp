@@ -97,9 +97,10 @@ engine::Routine RestRequest::SendWebRequest(int timeout) {
   if (timeout > 0) webRequest_->SetTimeout(timeout);
   startTime_ = std::chrono::system_clock::now();
   webRequest_->Send();
-  // Only a raw pointer in the awaited predicate: GCC 12 may destroy a co_await's temporaries
-  // twice, which an owning capture would not survive. keepAlive holds the request.
-  co_await engine::WaitUntil([this] { return webRequest_->isDone(); });
+  // Named, not made inside the co_await: GCC 12 may destroy a co_await's temporaries twice.
+  // keepAlive holds the request while the predicate runs.
+  auto completed = [this] { return webRequest_->isDone(); };
+  co_await engine::WaitUntil(completed);
   endTime_ = std::chrono::system_clock::now();
   if (webRequest_->result() != net::WebRequest::Result::Success) {
     error_ = webRequest_->error();

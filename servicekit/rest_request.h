@@ -154,7 +154,9 @@ class RestRequest : public std::enable_shared_from_this<RestRequest> {
 template <class T>
 engine::Routine RestRequest::SendWebRequestRoutine(std::shared_ptr<RestRequest> request, SuccessCallback<T> success,
                                                    FailureCallback failure, int timeout) {
-  co_await request->SendWebRequest(timeout);
+  // Named first: GCC 12 may destroy a temporary of a co_await expression twice.
+  engine::Routine send = request->SendWebRequest(timeout);
+  co_await send;
   if (!request->Error().empty()) {
     request->Fail(failure);
     co_return;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "services/backend/connection_pool.h"
@@ -105,6 +106,9 @@ class Store {
  private:
   void CreateSchema(Database& db);
   void SeedIfEmpty(Database& db, const std::string& seedPath);
+  // One write statement, its values bound in order.
+  template <class... Values>
+  void Insert(std::string_view sql, const Values&... values);
 
   ConnectionPool pool_;
   // Writers queue here rather than in SQLite's busy handler, whose sleeps would add tens of

@@ -2,7 +2,6 @@
 // trusted root vouches for it.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
 #include <openssl/evp.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -10,7 +9,6 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <chrono>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +16,7 @@
 #include "platform/net/http_client.h"
 #include "platform/net/web_request.h"
 #include "servicekit/custom_certificate_handler.h"
+#include "tests/servicekit/loopback.h"
 
 namespace {
 
@@ -39,33 +38,23 @@ class SelfSignedServer {
     SSL_CTX_use_certificate(ctx_, cert_);
     SSL_CTX_use_PrivateKey(ctx_, key_);
 
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(fd_, 8);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
     thread_ = std::thread([this] { Serve(); });
   }
   ~SelfSignedServer() {
     stop_ = true;
-    shutdown(fd_, SHUT_RDWR);
-    close(fd_);
+    shutdown(listener_.fd(), SHUT_RDWR);  // wakes the accept
     thread_.join();
     SSL_CTX_free(ctx_);
     X509_free(cert_);
     EVP_PKEY_free(key_);
   }
-  std::string url() const { return "https://127.0.0.1:" + std::to_string(port_) + "/"; }
+  std::string url() const { return listener_.Address("https") + "/"; }
   int handshakes() const { return handshakes_; }
 
  private:
   void Serve() {
     while (!stop_) {
-      int client = accept(fd_, nullptr, nullptr);
+      int client = accept(listener_.fd(), nullptr, nullptr);
       if (client < 0) return;
       SSL* ssl = SSL_new(ctx_);
       SSL_set_fd(ssl, client);
@@ -83,8 +72,7 @@ class SelfSignedServer {
   EVP_PKEY* key_ = nullptr;
   X509* cert_ = nullptr;
   SSL_CTX* ctx_ = nullptr;
-  int fd_ = -1;
-  int port_ = 0;
+  rest_test::LoopbackListener listener_;
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<int> handshakes_{0};
@@ -98,8 +86,7 @@ std::shared_ptr<net::WebRequest> Fetch(const std::string& url, std::shared_ptr<n
   auto request = net::WebRequest::Get(url);
   request->SetCertificateHandler(std::move(handler));
   request->Send();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!request->isDone() && std::chrono::steady_clock::now() < deadline) net::HttpClient::Instance().Poll(5);
+  rest_test::WaitForRequest(*request);
   return request;
 }
 

@@ -2,42 +2,19 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <netinet/in.h>
-#include <unistd.h>
-
 #include <chrono>
 
 #include "platform/net/http_client.h"
 #include "servicekit/rest_request.h"
+#include "tests/servicekit/loopback.h"
 #include "tests/servicekit/rest_test_env.h"
 
 namespace {
 
 using Tarvo3::Mvc::Core::MessagePackObjectBase;
 using Tarvo3::Mvc::Core::RestRequest;
-
-// A port that accepts connections (the kernel completes them) but never answers: a hung server.
-class SilentPort {
- public:
-  SilentPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    listen(fd_, 8);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
-  }
-  ~SilentPort() { close(fd_); }
-  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
-
- private:
-  int fd_ = -1;
-  int port_ = 0;
-};
+// Accepts connections but never answers: a hung server.
+using SilentPort = rest_test::LoopbackListener;
 
 class StallLimit {
  public:
@@ -53,7 +30,7 @@ TEST(WebRequestTest, HungServerFailsAfterTheStallLimit) {
   RestRequest::WebRequestPtr failed;
   auto start = std::chrono::steady_clock::now();
   RestRequest::SendWebRequest<MessagePackObjectBase>(
-      silent.base() + "/Android/User/Login", nullptr,
+      silent.Address() + "/Android/User/Login", nullptr,
       [&](RestRequest::WebRequestPtr r) {
         ++failures;
         failed = r;
@@ -68,13 +45,11 @@ TEST(WebRequestTest, HungServerFailsAfterTheStallLimit) {
 
 TEST(WebRequestTest, OwnTimeLimitEndsASlowRequestBeforeTheStallLimit) {
   SilentPort silent;
-  auto request = net::WebRequest::Post(silent.base() + "/x", net::Form());
+  auto request = net::WebRequest::Post(silent.Address() + "/x", net::Form());
   request->SetTimeout(1);
   auto start = std::chrono::steady_clock::now();
   request->Send();
-  auto deadline = start + std::chrono::seconds(10);
-  while (!request->isDone() && std::chrono::steady_clock::now() < deadline) net::HttpClient::Instance().Poll(5);
-  ASSERT_TRUE(request->isDone());
+  ASSERT_TRUE(rest_test::WaitForRequest(*request, std::chrono::seconds(10)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
   EXPECT_EQ(request->result(), net::WebRequest::Result::ConnectionError);
 }
@@ -82,9 +57,7 @@ TEST(WebRequestTest, OwnTimeLimitEndsASlowRequestBeforeTheStallLimit) {
 TEST(WebRequestTest, RefusedConnectionIsAConnectionError) {
   auto request = net::WebRequest::Post("http://127.0.0.1:1/x", net::Form());
   request->Send();
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!request->isDone() && std::chrono::steady_clock::now() < deadline) net::HttpClient::Instance().Poll(5);
-  ASSERT_TRUE(request->isDone());
+  ASSERT_TRUE(rest_test::WaitForRequest(*request));
   EXPECT_EQ(request->result(), net::WebRequest::Result::ConnectionError);
   EXPECT_EQ(request->responseCode(), 0);
 }
