@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "chess/cg_board_listing.h"
+#include "chess/cg_quiet_gain.h"
 #include "chess/cg_value_modifiers.h"
 
 engine::Routine cgAlphaBetaEngine::StartAnalysis() {
@@ -80,51 +81,98 @@ int cgAlphaBetaEngine::AlphaBeta(const cgMoveRef& node, int depth, int alpha, in
 int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children) {
   if (depth == 1) return BestLeaf(alpha, beta, maximizing);
   cgBoard& board = *_board;
-  const int n = board.ListLegalMoves(maximizing, children, cgBoard::kListCapacity);
+  cgListing listing(board, maximizing);
   int value = maximizing ? INT_MIN : INT_MAX;
-  for (int i = 0; i < n; ++i) {
-    board.PlayListed(children[i]);
-    const int v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity);
-    board.TakeBackListed();
-    if (maximizing) {
-      value = std::max(value, v);
-      alpha = std::max(alpha, value);
-    } else {
-      value = std::min(value, v);
-      beta = std::min(beta, value);
+  // Searches children [from, to); true once the window closes.
+  auto search = [&](int from, int to) {
+    for (int i = from; i < to; ++i) {
+      board.PlayListed(children[i]);
+      const int v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity);
+      board.TakeBackListed();
+      if (maximizing) {
+        value = std::max(value, v);
+        alpha = std::max(alpha, value);
+      } else {
+        value = std::min(value, v);
+        beta = std::min(beta, value);
+      }
+      if (alpha >= beta) return true;
     }
-    if (alpha >= beta) break;
-  }
+    return false;
+  };
+  // The list in weight order comes in two parts: the captures, and (only when they leave the
+  // window open) the quiet moves.
+  const int captures = listing.CapturesByWeight(children, cgBoard::kListCapacity);
+  if (search(0, captures)) return value;
+  int n = captures + listing.QuietByWeight(children + captures, cgBoard::kListCapacity - captures);
+  if (n == 0) children[n++] = cgUnblockedMove{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
+  search(captures, n);
   return value;
 }
 
 // One ply above the leaves. Searched in weight order, the children stop at the first one that
 // reaches the window's far side, and the value is then that child's score; otherwise it is the
-// best score of all. So the children are scored in generation order without being sorted or
-// played: the cut-off child is the one of highest weight (earliest among equals) that reaches
-// the far side.
+// best score of all. So the children are scored without being sorted or played: the cut-off
+// child is the one of highest weight (earliest among equals) that reaches the far side. Captures
+// outweigh quiet moves, so the first capture to reach it ends the node, and a piece whose quiet
+// moves can neither reach it nor beat the best score so far is skipped.
 int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing) {
-  const cgBoard& board = *_board;
+  cgBoard& board = *_board;
   const int scoreNow = board.IncrementalEvaluate();
-  // A window already closed stops at the first child searched.
-  const bool closed = alpha >= beta;
+  cgListing listing(board, maximizing);
+  if (alpha >= beta) return FirstLeaf(listing, scoreNow);
+  // Better for the side to move, and beyond the window's far side.
+  auto better = [maximizing](int a, int b) { return maximizing ? a > b : a < b; };
+  auto reaches = [&](int v) { return maximizing ? v >= beta : v <= alpha; };
   int best = maximizing ? INT_MIN : INT_MAX;
   bool cut = false;
   int cutWeight = 0;
   int cutValue = 0;
-  const int n = _board->VisitLegalMoves(maximizing, [&](const cgUnblockedMove& m) {
+  auto score = [&](const cgUnblockedMove& m) {
     const int v = board.ScoreAfter(m, scoreNow);
-    const bool reaches = closed || (maximizing ? v >= beta : v <= alpha);
-    if (reaches && (!cut || m.positionalVal > cutWeight)) {
+    if (reaches(v) && (!cut || m.positionalVal > cutWeight)) {
       cut = true;
       cutWeight = m.positionalVal;
       cutValue = v;
     }
-    best = maximizing ? std::max(best, v) : std::min(best, v);
+    if (better(v, best)) best = v;
+  };
+
+  // Captures: the first one of weight 127 to reach the far side is the cut-off child.
+  bool decided = false;
+  int n = listing.Visit<true, false>(
+      [&](const cgUnblockedMove& m) {
+        if (decided) return;
+        score(m);
+        decided = cut && cutWeight == cgValueModifiers::AlphaBeta_Weight_Capture;
+        if (decided) listing.Stop();
+      },
+      [](int, std::int8_t) { return false; });
+  if (cut) return cutValue;
+
+  const bool countersFull = board._whiteKingMoves == 255 || board._whiteARookMoves == 255 ||
+                            board._whiteHRookMoves == 255 || board._blackKingMoves == 255 ||
+                            board._blackARookMoves == 255 || board._blackHRookMoves == 255;
+  n += listing.Visit<false, true>(score, [&](int from, std::int8_t piece) {
+    if (cgQuietGainUncovered(piece, from, countersFull)) return true;
+    const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
+    const int bound = scoreNow + (maximizing ? kQuietGain.most[c][f] : kQuietGain.least[c][f]);
+    return reaches(bound) || better(bound, best);
   });
   // No move: the only child is the marker, which changes nothing.
   if (n == 0) return scoreNow;
   return cut ? cutValue : best;
+}
+
+// A window already closed stops at the first child in weight order.
+int cgAlphaBetaEngine::FirstLeaf(cgListing& listing, int scoreNow) {
+  bool any = false;
+  cgUnblockedMove first{};
+  listing.VisitAll([&](const cgUnblockedMove& m) {
+    if (!any || m.positionalVal > first.positionalVal) first = m;
+    any = true;
+  });
+  return any ? _board->ScoreAfter(first, scoreNow) : scoreNow;
 }
 
 void cgAlphaBetaEngine::SortMovesOnBoardValue(cgMoveList& moves, bool white) {

@@ -9,6 +9,8 @@
 
 #include "chess/cg_engine_base.h"
 
+class cgListing;
+
 class cgAlphaBetaEngine : public cgEngineBase {
  public:
   std::uint8_t SearchDepthWeak = 4;
@@ -37,6 +39,7 @@ class cgAlphaBetaEngine : public cgEngineBase {
  private:
   int SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children);
   int BestLeaf(int alpha, int beta, bool maximizing);
+  int FirstLeaf(cgListing& listing, int scoreNow);
 
   // Room for the children of every level of one search, reused from step to step.
   std::vector<cgUnblockedMove> children_;

@@ -161,6 +161,7 @@ class cgBoard {
   void TakeBackListed();
 
  private:
+  friend class cgListing;
   struct MoveBuffer {
     std::array<cgUnblockedMove, kListCapacity> items;
     int size = 0;
@@ -209,9 +210,10 @@ class cgBoard {
     squares[s] = piece;
   }
   cgBits::Set _sideSet(bool white) const;
+  cgBits::Set _occupied() const { return ~sets_[6]; }
   void _collectMoves(const cgMoveSet& set, bool isEnemy, cgUnblockedMove* out, int& size, int capacity) const;
   void _findEnPassant(bool asWhite);
-  Castlings _castlings(bool asWhite, cgBits::Set stopped) const;
+  Castlings _castlings(bool asWhite) const;
   cgMoveList _materialize() const;
   bool _attackedBy(int square, bool byWhite) const;
   int _findKing(bool white) const;

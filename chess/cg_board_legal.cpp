@@ -184,20 +184,18 @@ cgBits::Set cgBoard::_sideSet(bool white) const {
   return s;
 }
 
-// The castlings the side's rights and pieces allow, before checks and the king's safety; the king
-// has to stand on its square.
-cgBoard::Castlings cgBoard::_castlings(bool asWhite, cgBits::Set stopped) const {
+// The castlings the side's rights and pieces allow, before checks and attacked squares; the king
+// has to stand on its square, and the squares between king and rook have to be empty.
+cgBoard::Castlings cgBoard::_castlings(bool asWhite) const {
   const int home = asWhite ? 60 : 4;
   const std::int8_t king = asWhite ? kKing : -kKing;
   const std::int8_t rook = asWhite ? kRook : -kRook;
   auto at = [&](int s) { return squares[static_cast<std::size_t>(s)]; };
-  auto free = [&](int s) { return at(s) == 0 && !(stopped & cgBits::Bit(s)); };
   Castlings c{home, false, false};
   if (at(home) != king) return c;
-  c.canShort = shortCastlingRights(asWhite) && at(home + 3) == rook && free(home + 1) && free(home + 2);
-  // b1 (b8) only has to be empty.
-  c.canLong = longCastlingRights(asWhite) && at(home - 4) == rook && at(home - 3) == 0 && free(home - 2) &&
-              free(home - 1);
+  c.canShort = shortCastlingRights(asWhite) && at(home + 3) == rook && at(home + 1) == 0 && at(home + 2) == 0;
+  c.canLong = longCastlingRights(asWhite) && at(home - 4) == rook && at(home - 3) == 0 && at(home - 2) == 0 &&
+              at(home - 1) == 0;
   return c;
 }
 
@@ -228,26 +226,62 @@ cgMoveList cgBoard::findLegalMoves(bool asWhite) {
 
 int cgBoard::ListLegalMoves(bool asWhite, cgUnblockedMove* out, int capacity) {
   if (capacity <= 0) return 0;
+  cgListing listing(*this, asWhite);
+  int n = listing.CapturesByWeight(out, capacity);
+  n += listing.QuietByWeight(out + n, capacity - n);
+  if (n == 0) out[n++] = cgUnblockedMove{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
+  return n;
+}
+
+int cgListing::CapturesByWeight(cgUnblockedMove* out, int capacity) {
+  int n = 0, kings = 0;
+  Visit<true, false>(
+      [&](const cgUnblockedMove& m) {
+        if (n >= capacity) return;
+        // Captures of a king (weight 50) go behind the others, in their order.
+        if (m.positionalVal == cgValueModifiers::AlphaBeta_Weight_Capture) {
+          int at = n - kings;
+          for (int i = n; i > at; --i) out[i] = out[i - 1];
+          out[at] = m;
+        } else {
+          out[n] = m;
+          ++kings;
+        }
+        ++n;
+      },
+      [](int, std::int8_t) { return false; });
+  return n;
+}
+
+int cgListing::QuietByWeight(cgUnblockedMove* out, int capacity) {
+  auto& scratch = board_.scratch_.items;
   int n = 0;
-  VisitLegalMoves(asWhite, [this, &n](const cgUnblockedMove& m) {
-    if (n < kListCapacity) scratch_.items[static_cast<std::size_t>(n++)] = m;
-  });
-  if (n == 0) {
-    out[0] = cgUnblockedMove{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
-    return 1;
+  Visit<false, true>(
+      [&](const cgUnblockedMove& m) {
+        if (n < cgBoard::kListCapacity) scratch[static_cast<std::size_t>(n++)] = m;
+      },
+      [](int, std::int8_t) { return true; });
+  if (n == 0) return 0;
+  // Highest weight first, equal weights in generation order: a counting sort over the weights
+  // that occur.
+  std::array<std::uint16_t, 256> starts;
+  int lo = 255, hi = 0;
+  for (int i = 0; i < n; ++i) {
+    const int key = 127 - scratch[static_cast<std::size_t>(i)].positionalVal;
+    lo = std::min(lo, key);
+    hi = std::max(hi, key);
   }
-  // Highest weight first, equal weights in generation order: a counting sort over the weights.
-  std::array<std::uint16_t, 257> starts{};
-  for (int i = 0; i < n; ++i) ++starts[static_cast<std::size_t>(128 - scratch_.items[static_cast<std::size_t>(i)].positionalVal)];
+  for (int k = lo; k <= hi; ++k) starts[static_cast<std::size_t>(k)] = 0;
+  for (int i = 0; i < n; ++i) ++starts[static_cast<std::size_t>(127 - scratch[static_cast<std::size_t>(i)].positionalVal)];
   int sum = 0;
-  for (auto& s : starts) {
-    const int c = s;
-    s = static_cast<std::uint16_t>(sum);
+  for (int k = lo; k <= hi; ++k) {
+    const int c = starts[static_cast<std::size_t>(k)];
+    starts[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(sum);
     sum += c;
   }
   for (int i = 0; i < n; ++i) {
-    const cgUnblockedMove& m = scratch_.items[static_cast<std::size_t>(i)];
-    const int at = starts[static_cast<std::size_t>(128 - m.positionalVal)]++;
+    const cgUnblockedMove& m = scratch[static_cast<std::size_t>(i)];
+    const int at = starts[static_cast<std::size_t>(127 - m.positionalVal)]++;
     if (at < capacity) out[at] = m;
   }
   return std::min(n, capacity);

@@ -1,23 +1,77 @@
 // The search's listing: findLegalMoves' moves of one side in generation order (square by square,
 // each piece in its pattern's order, castling last), each handed to a callback, without move
 // objects or a heap. The opponent's side is read from square sets instead of being listed.
+//
+// The moves can be visited all at once, or captures first and quiet moves after: a capture
+// always outweighs a quiet move, so the two passes keep the weight order's ties intact within
+// each kind. The quiet pass asks before each piece whether its quiet moves are wanted.
 #pragma once
 
 #include "chess/cg_board.h"
 #include "chess/cg_threats.h"
 
-template <class Emit>
-int cgBoard::VisitLegalMoves(bool asWhite, Emit&& emit) {
-  using cgBits::Bit;
-  using cgBits::Set;
-  using V = cgValueModifiers;
-  _findEnPassant(asWhite);
-  const bool capturesAllowed = _historySize() >= handiTurn;
-  const int sign = asWhite ? 1 : -1;
-  const Set ownKings = sets_[static_cast<std::size_t>(6 + 6 * sign)];
-  const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
-  const cgThreats threats = cgFindThreats(sets_, asWhite, ownKing, capturesAllowed);
+class cgListing {
+ public:
+  // Reads the position for `asWhite`'s moves (and sets the board's en passant squares, as
+  // findLegalMoves does).
+  cgListing(cgBoard& board, bool asWhite);
 
+  // Visits captures (kCaptures: captures and en passant) and/or quiet moves (kQuiet: the rest,
+  // castling last); `wantQuiet(from, piece)` may skip a piece's quiet moves. Returns how many
+  // moves were handed to `emit`.
+  template <bool kCaptures, bool kQuiet, class Emit, class Want>
+  int Visit(Emit&& emit, Want&& wantQuiet);
+
+  template <class Emit>
+  int VisitAll(Emit&& emit) {
+    return Visit<true, true>(emit, [](int, std::int8_t) { return true; });
+  }
+  // Called from `emit`: the visit ends after the current piece.
+  void Stop() { stopped_ = true; }
+
+  // The captures into `out` in weight order (those of weight 127, then captures of a king); the
+  // quiet moves by weight. Together, in that order, they are findLegalMoves' list.
+  int CapturesByWeight(cgUnblockedMove* out, int capacity);
+  int QuietByWeight(cgUnblockedMove* out, int capacity);
+
+ private:
+  using Set = cgBits::Set;
+
+  // Where the side's king may step: off every square the opponent reaches (found on first need).
+  Set KingSquares() {
+    if (!reachedKnown_) {
+      reached_ = cgReached(board_.sets_, !white_);
+      reachedKnown_ = true;
+    }
+    return ~reached_;
+  }
+
+  cgBoard& board_;
+  const bool white_;
+  const bool capturesAllowed_;
+  cgThreats threats_;
+  Set checkAnswers_ = 0;
+  Set reached_ = 0;
+  bool reachedKnown_ = false;
+  bool stopped_ = false;
+};
+
+inline cgListing::cgListing(cgBoard& board, bool asWhite)
+    : board_(board), white_(asWhite), capturesAllowed_(board._historySize() >= board.handiTurn) {
+  board._findEnPassant(asWhite);
+  const Set ownKings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
+  const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
+  threats_ = cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_);
+  checkAnswers_ = threats_.checkers == 0 ? ~Set{0} : threats_.checkers == 1 ? threats_.blocks : 0;
+}
+
+template <bool kCaptures, bool kQuiet, class Emit, class Want>
+int cgListing::Visit(Emit&& emit, Want&& wantQuiet) {
+  using cgBits::Bit;
+  using V = cgValueModifiers;
+  const auto& squares = board_.squares;
+  const bool white = white_;
+  const int sign = white ? 1 : -1;
   int count = 0;
   auto put = [&](int from, int to, int weight, cgUnblockedMove::Kind kind = cgUnblockedMove::Simple,
                  int attacking = 0) {
@@ -27,22 +81,32 @@ int cgBoard::VisitLegalMoves(bool asWhite, Emit&& emit) {
   };
   // A move onto an occupied square: a capture of the other side's piece, when captures exist.
   auto capture = [&](int from, int to, std::int8_t target, Set allowed) {
-    if ((target > 0) == asWhite || !capturesAllowed || !(allowed & Bit(to))) return;
+    if (!kCaptures || (target > 0) == white || !capturesAllowed_ || !(allowed & Bit(to))) return;
     put(from, to, target == 6 || target == -6 ? V::AlphaBeta_Weight_Check : V::AlphaBeta_Weight_Capture);
   };
-  auto jumps = [&](int from, const cgBits::Targets& targets, const V::Table* table, Set allowed) {
+  auto jumps = [&](int from, const cgBits::Targets& targets, const V::Table* table, Set allowed, bool quiet) {
     for (int i = 0; i < targets.size; ++i) {
       const int to = targets.squares[static_cast<std::size_t>(i)];
       const std::int8_t target = squares[static_cast<std::size_t>(to)];
       if (target != 0) {
         capture(from, to, target, allowed);
-      } else if (allowed & Bit(to)) {
+      } else if (quiet && (allowed & Bit(to))) {
         put(from, to, table ? (*table)[static_cast<std::size_t>(to)] - (*table)[static_cast<std::size_t>(from)] : 0);
       }
     }
   };
-  auto slides = [&](int from, const int (&dirs)[4], int kind, Set allowed) {
-    for (int dir : dirs) {
+  auto slides = [&](int from, const int* dirs, int dirCount, int kind, Set allowed, bool quiet) {
+    for (int d = 0; d < dirCount; ++d) {
+      const int dir = dirs[d];
+      if (!quiet) {
+        // Only the ray's first piece matters.
+        const Set blockers = cgBits::RayMask(dir, from) & board_._occupied();
+        if (blockers) {
+          const int to = cgBits::Nearest(dir, blockers);
+          capture(from, to, squares[static_cast<std::size_t>(to)], allowed);
+        }
+        continue;
+      }
       const cgBits::Ray& ray = cgBits::RayFrom(dir, from);
       for (int i = 0; i < ray.size; ++i) {
         const int to = ray.squares[static_cast<std::size_t>(i)];
@@ -52,74 +116,95 @@ int cgBoard::VisitLegalMoves(bool asWhite, Emit&& emit) {
           break;
         }
         if (!(allowed & Bit(to))) continue;
+        const auto t = static_cast<std::size_t>(to), f = static_cast<std::size_t>(from);
         // The queen borrows the bishop table at its corner, whatever the target.
-        const int weight = kind == 2   ? V::Positions_Rook[static_cast<std::size_t>(to)] - V::Positions_Rook[static_cast<std::size_t>(from)]
-                           : kind == 4 ? V::Positions_Bishop[static_cast<std::size_t>(to)] - V::Positions_Bishop[static_cast<std::size_t>(from)]
-                                       : V::Positions_Bishop[0] - V::Positions_Bishop[static_cast<std::size_t>(from)];
+        const int weight = kind == 2   ? V::Positions_Rook[t] - V::Positions_Rook[f]
+                           : kind == 4 ? V::Positions_Bishop[t] - V::Positions_Bishop[f]
+                                       : V::Positions_Bishop[0] - V::Positions_Bishop[f];
         put(from, to, weight);
       }
     }
   };
-  auto pawn = [&](int from, Set allowed, Set pinLine) {
-    const int forward = asWhite ? -8 : 8;
+  auto pawn = [&](int from, Set allowed, Set pinLine, bool quiet) {
+    const int forward = white ? -8 : 8;
     const int ahead = from + forward;
-    auto weight = [&](int to) {
-      return V::Positions_Pawn[static_cast<std::size_t>(to)] - V::Positions_Pawn[static_cast<std::size_t>(from)];
-    };
-    if (ahead >= 0 && ahead <= 63 && squares[static_cast<std::size_t>(ahead)] == 0) {
+    if (quiet && ahead >= 0 && ahead <= 63 && squares[static_cast<std::size_t>(ahead)] == 0) {
+      auto weight = [&](int to) {
+        return V::Positions_Pawn[static_cast<std::size_t>(to)] - V::Positions_Pawn[static_cast<std::size_t>(from)];
+      };
       if (allowed & Bit(ahead)) put(from, ahead, weight(ahead));
-      const bool home = asWhite ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
+      const bool home = white ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
       const int twoAhead = ahead + forward;
       if (home && squares[static_cast<std::size_t>(twoAhead)] == 0 && (allowed & Bit(twoAhead)))
         put(from, twoAhead, weight(twoAhead));
     }
-    for (int step : {asWhite ? -7 : 7, asWhite ? -9 : 9}) {
-      if (!cgBits::StepAllowed(from, step)) continue;
+    if (!kCaptures) return;
+    const Set diagonals = cgBits::kTables.pawnAttacks[white ? 0 : 1][static_cast<std::size_t>(from)];
+    for (int step : {white ? -7 : 7, white ? -9 : 9}) {
       const int to = from + step;
+      if (!(diagonals & Bit(to & 63))) continue;
       const std::int8_t target = squares[static_cast<std::size_t>(to)];
       if (target != 0) {
         capture(from, to, target, allowed);
-      } else if (to == _enPassantSquare) {
+      } else if (to == board_._enPassantSquare) {
         // In check, taking the checking pawn answers it as well as blocking does.
-        const bool answersCheck = threats.checkers == 0 ||
-                                  (threats.checkers == 1 && (threats.blocks & (Bit(to) | Bit(_enPassantCapturesOn))));
+        const Set answers = Bit(to) | Bit(board_._enPassantCapturesOn);
+        const bool answersCheck =
+            threats_.checkers == 0 || (threats_.checkers == 1 && (threats_.blocks & answers));
         if (answersCheck && (pinLine & Bit(to)))
-          put(from, to, V::AlphaBeta_Weight_Capture, cgUnblockedMove::EnPassant, _enPassantCapturesOn);
+          put(from, to, V::AlphaBeta_Weight_Capture, cgUnblockedMove::EnPassant, board_._enPassantCapturesOn);
       }
     }
   };
 
-  const Set checkAnswers = threats.checkers == 0 ? ~Set{0} : threats.checkers == 1 ? threats.blocks : 0;
-  const Set kingSquares = ~threats.reached;
-  for (Set own = _sideSet(asWhite); own;) {
+  constexpr int rookDirs[4] = {1, 3, 4, 6};
+  constexpr int bishopDirs[4] = {0, 2, 5, 7};
+  constexpr int queenDirs[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+  stopped_ = false;
+  for (Set own = board_._sideSet(white); own && !stopped_;) {
     const int from = cgBits::PopFirst(own);
     const std::int8_t piece = squares[static_cast<std::size_t>(from)];
+    const bool quiet = kQuiet && wantQuiet(from, piece);
+    if (!kCaptures && !quiet) continue;
     const int kind = piece * sign;
     if (kind == 6) {
-      jumps(from, cgBits::kTables.king[static_cast<std::size_t>(from)], nullptr, kingSquares);
+      const auto f = static_cast<std::size_t>(from);
+      const Set enemies = board_._occupied() & ~board_._sideSet(white);
+      if (quiet || (kCaptures && capturesAllowed_ && (cgBits::kTables.kingMasks[f] & enemies)))
+        jumps(from, cgBits::kTables.king[f], nullptr, KingSquares(), quiet);
       continue;
     }
-    const Set pinLine = (threats.pinned & Bit(from)) ? threats.PinLine(from) : ~Set{0};
-    const Set allowed = checkAnswers & pinLine;
+    const Set pinLine = (threats_.pinned & Bit(from)) ? threats_.PinLine(from) : ~Set{0};
+    // Two checkers leave only king moves.
+    if (!checkAnswers_) continue;
+    const Set allowed = checkAnswers_ & pinLine;
     switch (kind) {
-      case 1: pawn(from, allowed, pinLine); break;
-      case 3: jumps(from, cgBits::kTables.knight[static_cast<std::size_t>(from)], &V::Positions_Knight, allowed); break;
-      case 2: slides(from, cgBits::kRookDirs, 2, allowed); break;
-      case 4: slides(from, cgBits::kBishopDirs, 4, allowed); break;
-      default: {
-        constexpr int queenDirs[2][4] = {{0, 1, 2, 3}, {4, 5, 6, 7}};
-        slides(from, queenDirs[0], 5, allowed);
-        slides(from, queenDirs[1], 5, allowed);
-      }
+      case 1: pawn(from, allowed, pinLine, quiet); break;
+      case 3:
+        jumps(from, cgBits::kTables.knight[static_cast<std::size_t>(from)], &V::Positions_Knight, allowed, quiet);
+        break;
+      case 2: slides(from, rookDirs, 4, 2, allowed, quiet); break;
+      case 4: slides(from, bishopDirs, 4, 4, allowed, quiet); break;
+      default: slides(from, queenDirs, 8, 5, allowed, quiet); break;
     }
   }
 
-  if (threats.checkers == 0) {
-    const Castlings c = _castlings(asWhite, threats.castlingStopped);
-    if (c.canLong && (kingSquares & Bit(c.home - 2)))
-      put(c.home, c.home - 2, V::AlphaBeta_Weight_LongCastle, cgUnblockedMove::Castling);
-    if (c.canShort && (kingSquares & Bit(c.home + 2)))
-      put(c.home, c.home + 2, V::AlphaBeta_Weight_ShortCastle, cgUnblockedMove::Castling);
+  if (kQuiet && threats_.checkers == 0) {
+    cgBoard::Castlings c = board_._castlings(white);
+    if (c.canLong || c.canShort) {
+      // Any square the opponent reaches or pushes a pawn onto stops castling across it.
+      const Set safe = KingSquares() & ~cgPawnPushes(board_.sets_, !white);
+      auto open = [&](int a, int b) { return (safe & Bit(a)) && (safe & Bit(b)); };
+      if (c.canLong && open(c.home - 2, c.home - 1))
+        put(c.home, c.home - 2, V::AlphaBeta_Weight_LongCastle, cgUnblockedMove::Castling);
+      if (c.canShort && open(c.home + 1, c.home + 2))
+        put(c.home, c.home + 2, V::AlphaBeta_Weight_ShortCastle, cgUnblockedMove::Castling);
+    }
   }
   return count;
+}
+
+template <class Emit>
+int cgBoard::VisitLegalMoves(bool asWhite, Emit&& emit) {
+  return cgListing(*this, asWhite).VisitAll(emit);
 }

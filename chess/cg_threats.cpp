@@ -12,9 +12,11 @@ Set SideSet(const cgPieceSets& sets, bool white) {
   return s;
 }
 
-Set Reached(const cgPieceSets& sets, bool byWhite, Set occupied) {
+}  // namespace
+
+Set cgReached(const cgPieceSets& sets, bool byWhite) {
   const int sign = byWhite ? 1 : -1;
-  const Set empty = ~occupied;
+  const Set empty = At(sets, 0);
   const Set pawns = At(sets, sign);
   Set reach = byWhite ? ((pawns >> 7) & ~cgBits::kFileA) | ((pawns >> 9) & ~cgBits::kFileH)
                       : ((pawns << 7) & ~cgBits::kFileH) | ((pawns << 9) & ~cgBits::kFileA);
@@ -32,8 +34,8 @@ Set Reached(const cgPieceSets& sets, bool byWhite, Set occupied) {
   return reach;
 }
 
-// The squares the opponent's pawns push onto (a double step only through an empty square).
-Set PawnPushes(const cgPieceSets& sets, bool byWhite, Set empty) {
+Set cgPawnPushes(const cgPieceSets& sets, bool byWhite) {
+  const Set empty = At(sets, 0);
   const Set pawns = At(sets, byWhite ? 1 : -1);
   if (byWhite) {
     const Set single = (pawns >> 8) & empty;
@@ -42,6 +44,8 @@ Set PawnPushes(const cgPieceSets& sets, bool byWhite, Set empty) {
   const Set single = (pawns << 8) & empty;
   return single | (((single & 0x0000000000FF0000ULL) << 8) & empty);
 }
+
+namespace {
 
 void FindChecksAndPins(const cgPieceSets& sets, bool asWhite, int king, Set own, Set occupied, cgThreats& t) {
   const int sign = asWhite ? -1 : 1;  // the opponent's codes
@@ -72,7 +76,8 @@ void FindChecksAndPins(const cgPieceSets& sets, bool asWhite, int king, Set own,
     t.pinnedSquares[static_cast<std::size_t>(t.pins)] = static_cast<std::uint8_t>(first);
     t.pinLines[static_cast<std::size_t>(t.pins++)] = line ^ cgBits::RayMask(dir, pinner);
   }
-  t.checkers = std::popcount(checkers);
+  // Only none, one or several matter.
+  t.checkers = checkers == 0 ? 0 : (checkers & (checkers - 1)) ? 2 : 1;
   t.blocks = blocks;
 }
 
@@ -80,10 +85,6 @@ void FindChecksAndPins(const cgPieceSets& sets, bool asWhite, int king, Set own,
 
 cgThreats cgFindThreats(const cgPieceSets& sets, bool asWhite, int ownKing, bool capturesAllowed) {
   cgThreats t;
-  const Set own = SideSet(sets, asWhite);
-  const Set occupied = own | SideSet(sets, !asWhite);
-  t.reached = Reached(sets, !asWhite, occupied);
-  t.castlingStopped = t.reached | PawnPushes(sets, !asWhite, ~occupied);
-  if (ownKing >= 0 && capturesAllowed) FindChecksAndPins(sets, asWhite, ownKing, own, occupied, t);
+  if (ownKing >= 0 && capturesAllowed) FindChecksAndPins(sets, asWhite, ownKing, SideSet(sets, asWhite), ~At(sets, 0), t);
   return t;
 }

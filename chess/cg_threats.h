@@ -1,6 +1,6 @@
-// What the opponent's pieces do to one side, as the generator needs it: the squares they reach
-// (where that side's king may not step), the squares that stop castling, checks with the squares
-// that answer a single one, and the pieces pinned to the king with the line each must keep to.
+// What the opponent's pieces do to one side, as the generator needs it: checks with the squares
+// that answer a single one, the pieces pinned to the king with the line each must keep to, and
+// the squares they reach (where that side's king may not step, and which stop castling).
 #pragma once
 
 #include <array>
@@ -11,12 +11,7 @@
 using cgPieceSets = cgBits::PieceSets;
 
 struct cgThreats {
-  // Every square an opponent's piece reaches, the first occupied square of each ray included;
-  // a pawn reaches its two diagonals, not the squares it pushes to.
-  cgBits::Set reached = 0;
-  // `reached` plus the opponent's pawn pushes onto empty squares: any of these stops castling.
-  cgBits::Set castlingStopped = 0;
-  int checkers = 0;
+  int checkers = 0;  // 0, 1, or 2 for two or more
   // With a single checker: its square and the squares between it and the king.
   cgBits::Set blocks = 0;
   cgBits::Set pinned = 0;
@@ -32,6 +27,15 @@ struct cgThreats {
   }
 };
 
-// Threats against `asWhite`'s side; `ownKing` is its king's square or -1. Without captures (the
+// Checks and pins against `asWhite`'s king on `ownKing` (or none at -1). Without captures (the
 // handicap) nothing checks or pins.
 cgThreats cgFindThreats(const cgPieceSets& sets, bool asWhite, int ownKing, bool capturesAllowed);
+
+// Every square the pieces of `byWhite` reach, the first occupied square of each ray included; a
+// pawn reaches its two diagonals, not the squares it pushes to. The other side's king may not
+// step there.
+cgBits::Set cgReached(const cgPieceSets& sets, bool byWhite);
+
+// The squares the pawns of `byWhite` push onto (a double step only through an empty square);
+// with cgReached, the squares that stop the other side's castling.
+cgBits::Set cgPawnPushes(const cgPieceSets& sets, bool byWhite);

@@ -1,0 +1,58 @@
+// How far one quiet move of a piece can move the score: the largest and smallest change of
+// material plus square bonus over every square its pattern could take it to (blocking ignored).
+// Castling terms and promotions are left out (see cgQuietGainUncovered).
+#pragma once
+
+#include <array>
+
+#include "chess/cg_bitboard.h"
+#include "chess/cg_board.h"
+
+struct cgQuietGain {
+  // [code + 6][square]
+  std::array<std::array<int, 64>, 13> most{};
+  std::array<std::array<int, 64>, 13> least{};
+};
+
+constexpr cgQuietGain BuildQuietGain() {
+  cgQuietGain g{};
+  for (int code = -6; code <= 6; ++code) {
+    const int kind = code < 0 ? -code : code;
+    const auto& values = cgPieceSquareValues[static_cast<std::size_t>(code + 6)];
+    for (int from = 0; from < 64; ++from) {
+      int most = 0, least = 0;
+      auto consider = [&](int to) {
+        const int d = values[static_cast<std::size_t>(to)] - values[static_cast<std::size_t>(from)];
+        most = d > most ? d : most;
+        least = d < least ? d : least;
+      };
+      if (kind == 1) {
+        const int forward = code > 0 ? -8 : 8;
+        for (int to : {from + forward, from + 2 * forward})
+          if (to >= 0 && to <= 63) consider(to);
+      } else if (kind == 3) {
+        const auto& t = cgBits::kTables.knight[static_cast<std::size_t>(from)];
+        for (int i = 0; i < t.size; ++i) consider(t.squares[static_cast<std::size_t>(i)]);
+      } else if (kind >= 2) {
+        for (int dir = 0; dir < 8; ++dir) {
+          const auto& ray = cgBits::kTables.rays[static_cast<std::size_t>(dir)][static_cast<std::size_t>(from)];
+          for (int i = 0; i < ray.size; ++i) consider(ray.squares[static_cast<std::size_t>(i)]);
+        }
+      }
+      g.most[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = most;
+      g.least[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = least;
+    }
+  }
+  return g;
+}
+
+inline constexpr cgQuietGain kQuietGain = BuildQuietGain();
+
+// Whether a quiet move of `piece` from `from` may turn out better for its side than kQuietGain
+// says. A pawn about to promote may. A king or corner rook only loses its side castling terms,
+// unless an 8-bit move counter wraps back to zero (`countersFull`: one of them stands at 255).
+constexpr bool cgQuietGainUncovered(int piece, int from, bool countersFull) {
+  if ((piece == 1 && from >= 8 && from <= 15) || (piece == -1 && from >= 48 && from <= 55)) return true;
+  const bool corner = from == 0 || from == 7 || from == 56 || from == 63;
+  return countersFull && (piece == 6 || piece == -6 || ((piece == 2 || piece == -2) && corner));
+}
