@@ -52,25 +52,25 @@ struct WaitForSecondsRealtime {
   explicit WaitForSecondsRealtime(float s) : seconds(s) {}
   float seconds;
 };
-struct WaitUntil {
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
-  template <detail::CallableFor<std::function<bool()>> F>
-  explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
-    static_assert(detail::kSafeInCoAwait<F>,
+namespace detail {
+// The predicate of WaitUntil and WaitWhile.
+struct PredicateWait {
+  explicit PredicateWait(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <CallableFor<std::function<bool()>> F>
+  explicit PredicateWait(F&& p) : predicate(std::forward<F>(p)) {
+    static_assert(kSafeInCoAwait<F>,
                   "GCC 12 frees the captures of a lambda made inside co_await twice: name the lambda first, "
                   "or capture by reference or raw pointer (see routine.h)");
   }
   std::function<bool()> predicate;
 };
-struct WaitWhile {
-  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
-  template <detail::CallableFor<std::function<bool()>> F>
-  explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {
-    static_assert(detail::kSafeInCoAwait<F>,
-                  "GCC 12 frees the captures of a lambda made inside co_await twice: name the lambda first, "
-                  "or capture by reference or raw pointer (see routine.h)");
-  }
-  std::function<bool()> predicate;
+}  // namespace detail
+
+struct WaitUntil : detail::PredicateWait {
+  using PredicateWait::PredicateWait;
+};
+struct WaitWhile : detail::PredicateWait {
+  using PredicateWait::PredicateWait;
 };
 
 // Something a routine can wait on by polling: scene loads, tasks.
