@@ -10,8 +10,11 @@
 namespace cgBits {
 
 using Set = std::uint64_t;
-// The squares of each piece code -6..6, at index code + 6 (index 6, the empty code, unused).
-using PieceSets = std::array<Set, 13>;
+// The squares of each piece code -6..6 at index code + 6 (index 6: the empty squares), then all
+// white pieces at kWhite and all black ones at kBlack (kNoSide: scratch for the empty code).
+using PieceSets = std::array<Set, 16>;
+constexpr std::size_t kWhite = 13, kBlack = 14, kNoSide = 15;
+constexpr std::size_t SideSlot(int code) { return code > 0 ? kWhite : code < 0 ? kBlack : kNoSide; }
 
 constexpr Set Bit(int square) { return Set{1} << square; }
 constexpr Set kFileA = 0x0101010101010101ULL;

@@ -207,9 +207,11 @@ class cgBoard {
             cgPieceSquareValues[static_cast<std::size_t>(old + 6)][s];
     sets_[static_cast<std::size_t>(old + 6)] ^= cgBits::Bit(square);
     sets_[static_cast<std::size_t>(piece + 6)] ^= cgBits::Bit(square);
+    sets_[cgBits::SideSlot(old)] ^= cgBits::Bit(square);
+    sets_[cgBits::SideSlot(piece)] ^= cgBits::Bit(square);
     squares[s] = piece;
   }
-  cgBits::Set _sideSet(bool white) const;
+  cgBits::Set _sideSet(bool white) const { return sets_[white ? cgBits::kWhite : cgBits::kBlack]; }
   cgBits::Set _occupied() const { return ~sets_[6]; }
   void _collectMoves(const cgMoveSet& set, bool isEnemy, cgUnblockedMove* out, int& size, int capacity) const;
   void _findEnPassant(bool asWhite);

@@ -13,6 +13,7 @@ void cgBoard::ResyncRunningState() {
   for (std::size_t i = 0; i < 64; ++i) {
     psq_ += cgPieceSquareValues[static_cast<std::size_t>(squares[i] + 6)][i];
     sets_[static_cast<std::size_t>(squares[i] + 6)] |= cgBits::Bit(static_cast<int>(i));
+    sets_[cgBits::SideSlot(squares[i])] |= cgBits::Bit(static_cast<int>(i));
   }
 }
 

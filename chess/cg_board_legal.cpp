@@ -178,11 +178,6 @@ void cgBoard::_findEnPassant(bool asWhite) {
   _enPassantCapturesOn = to;
 }
 
-cgBits::Set cgBoard::_sideSet(bool white) const {
-  cgBits::Set s = 0;
-  for (int kind = 1; kind <= 6; ++kind) s |= sets_[static_cast<std::size_t>(6 + (white ? kind : -kind))];
-  return s;
-}
 
 // The castlings the side's rights and pieces allow, before checks and attacked squares; the king
 // has to stand on its square, and the squares between king and rook have to be empty.
@@ -249,7 +244,7 @@ int cgListing::CapturesByWeight(cgUnblockedMove* out, int capacity) {
         }
         ++n;
       },
-      [](int, std::int8_t) { return false; });
+      NoQuiet{});
   return n;
 }
 
@@ -260,7 +255,7 @@ int cgListing::QuietByWeight(cgUnblockedMove* out, int capacity) {
       [&](const cgUnblockedMove& m) {
         if (n < cgBoard::kListCapacity) scratch[static_cast<std::size_t>(n++)] = m;
       },
-      [](int, std::int8_t) { return true; });
+      AllQuiet{});
   if (n == 0) return 0;
   // Highest weight first, equal weights in generation order: a counting sort over the weights
   // that occur.

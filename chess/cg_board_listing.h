@@ -16,15 +16,27 @@ class cgListing {
   // findLegalMoves does).
   cgListing(cgBoard& board, bool asWhite);
 
+  struct NoQuiet {
+    bool Piece(int, std::int8_t) { return false; }
+    bool Ray(int, std::int8_t, int, int) { return false; }
+  };
+  // Takes every quiet move.
+  struct AllQuiet {
+    bool Piece(int, std::int8_t) { return true; }
+    bool Ray(int, std::int8_t, int, int) { return true; }
+  };
+
   // Visits captures (kCaptures: captures and en passant) and/or quiet moves (kQuiet: the rest,
-  // castling last); `wantQuiet(from, piece)` may skip a piece's quiet moves. Returns how many
-  // moves were handed to `emit`.
-  template <bool kCaptures, bool kQuiet, class Emit, class Want>
-  int Visit(Emit&& emit, Want&& wantQuiet);
+  // castling last). `filter.Piece(from, piece)` may skip a piece's quiet moves; in a quiet-only
+  // visit `filter.Ray(from, piece, dir, length)` may skip the `length` quiet moves along one ray
+  // of a slider that neither a pin nor a check restricts. Returns how many moves were handed to
+  // `emit`.
+  template <bool kCaptures, bool kQuiet, class Emit, class Filter>
+  int Visit(Emit&& emit, Filter&& filter);
 
   template <class Emit>
   int VisitAll(Emit&& emit) {
-    return Visit<true, true>(emit, [](int, std::int8_t) { return true; });
+    return Visit<true, true>(emit, AllQuiet{});
   }
   // Called from `emit`: the visit ends after the current piece.
   void Stop() { stopped_ = true; }
@@ -65,8 +77,8 @@ inline cgListing::cgListing(cgBoard& board, bool asWhite)
   checkAnswers_ = threats_.checkers == 0 ? ~Set{0} : threats_.checkers == 1 ? threats_.blocks : 0;
 }
 
-template <bool kCaptures, bool kQuiet, class Emit, class Want>
-int cgListing::Visit(Emit&& emit, Want&& wantQuiet) {
+template <bool kCaptures, bool kQuiet, class Emit, class Filter>
+int cgListing::Visit(Emit&& emit, Filter&& filter) {
   using cgBits::Bit;
   using V = cgValueModifiers;
   const auto& squares = board_.squares;
@@ -108,6 +120,15 @@ int cgListing::Visit(Emit&& emit, Want&& wantQuiet) {
         continue;
       }
       const cgBits::Ray& ray = cgBits::RayFrom(dir, from);
+      if (!kCaptures && allowed == ~Set{0}) {
+        const Set blockers = cgBits::RayMask(dir, from) & board_._occupied();
+        const int length = blockers ? (cgBits::Nearest(dir, blockers) - from) / cgBits::kSteps[dir] - 1 : ray.size;
+        if (length == 0) continue;
+        if (!filter.Ray(from, squares[static_cast<std::size_t>(from)], dir, length)) {
+          count += length;
+          continue;
+        }
+      }
       for (int i = 0; i < ray.size; ++i) {
         const int to = ray.squares[static_cast<std::size_t>(i)];
         const std::int8_t target = squares[static_cast<std::size_t>(to)];
@@ -164,7 +185,7 @@ int cgListing::Visit(Emit&& emit, Want&& wantQuiet) {
   for (Set own = board_._sideSet(white); own && !stopped_;) {
     const int from = cgBits::PopFirst(own);
     const std::int8_t piece = squares[static_cast<std::size_t>(from)];
-    const bool quiet = kQuiet && wantQuiet(from, piece);
+    const bool quiet = kQuiet && filter.Piece(from, piece);
     if (!kCaptures && !quiet) continue;
     const int kind = piece * sign;
     if (kind == 6) {

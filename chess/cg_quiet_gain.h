@@ -56,3 +56,31 @@ constexpr bool cgQuietGainUncovered(int piece, int from, bool countersFull) {
   const bool corner = from == 0 || from == 7 || from == 56 || from == 63;
   return countersFull && (piece == 6 || piece == -6 || ((piece == 2 || piece == -2) && corner));
 }
+
+// For a white rook [0] or bishop [1] on `from`: the largest square-bonus gain among the first
+// `length` squares of the ray `dir` (length 1..7). A black one's is the same loss; the queen's
+// quiet moves change nothing.
+struct cgRayGain {
+  std::array<std::array<std::array<std::array<std::int8_t, 8>, 8>, 64>, 2> best{};
+};
+
+constexpr cgRayGain BuildRayGain() {
+  cgRayGain g{};
+  const cgValueModifiers::Table* tables[2] = {&cgValueModifiers::Positions_Rook, &cgValueModifiers::Positions_Bishop};
+  for (int slot = 0; slot < 2; ++slot)
+    for (int from = 0; from < 64; ++from)
+      for (int dir = 0; dir < 8; ++dir) {
+        const auto& ray = cgBits::kTables.rays[static_cast<std::size_t>(dir)][static_cast<std::size_t>(from)];
+        int best = -128;
+        for (int i = 0; i < ray.size; ++i) {
+          const int d = (*tables[slot])[ray.squares[static_cast<std::size_t>(i)]] -
+                        (*tables[slot])[static_cast<std::size_t>(from)];
+          best = d > best ? d : best;
+          g.best[static_cast<std::size_t>(slot)][static_cast<std::size_t>(from)][static_cast<std::size_t>(dir)]
+                [static_cast<std::size_t>(i + 1)] = static_cast<std::int8_t>(best);
+        }
+      }
+  return g;
+}
+
+inline constexpr cgRayGain kRayGain = BuildRayGain();

@@ -6,11 +6,7 @@ using cgBits::Set;
 
 Set At(const cgPieceSets& sets, int code) { return sets[static_cast<std::size_t>(code + 6)]; }
 
-Set SideSet(const cgPieceSets& sets, bool white) {
-  Set s = 0;
-  for (int kind = 1; kind <= 6; ++kind) s |= At(sets, white ? kind : -kind);
-  return s;
-}
+Set SideSet(const cgPieceSets& sets, bool white) { return sets[white ? cgBits::kWhite : cgBits::kBlack]; }
 
 }  // namespace
 
