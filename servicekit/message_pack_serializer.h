@@ -1,7 +1,7 @@
 // The process-wide MessagePack set-up. Formatters are bound to their records at compile time
-// (see records/wire.h), so what is left to set up at start is the default options: the limits
-// every decode without explicit options runs under, so a hostile body cannot nest or allocate
-// without bound.
+// (see records/wire.h; GeneratedResolver lists the app's own), so what is left to set up at start
+// is the default options: the limits every decode without explicit options runs under, so a
+// hostile body cannot nest or allocate without bound.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +11,8 @@
 #include <string_view>
 
 #include <msgpack.hpp>
+
+#include "servicekit/records/message_pack.h"
 
 struct MessagePackSerializerOptions {
   std::size_t maxDepth = 500;
@@ -39,9 +41,7 @@ class MessagePackSerializer {
 
   template <class T>
   static std::string Serialize(const T& value) {
-    msgpack::sbuffer buffer;
-    msgpack::pack(buffer, value);
-    return std::string(buffer.data(), buffer.size());
+    return Tarvo3::Mvc::Core::MessagePack::Serialize(value);
   }
 
   // The first value of bytes as T. Bytes after it are ignored.
