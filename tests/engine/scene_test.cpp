@@ -194,4 +194,13 @@ TEST_F(Scenes, LoadAskedWhileASceneIsBuiltHappensAtTheEndOfTheFirstFrame) {
   EXPECT_EQ(g_events, (std::vector<std::string>{"gate:Awake@Gate", "gate:Start", "gate:OnDestroy", "a:Awake@A"}));
 }
 
+TEST_F(Scenes, LoadingTheShowingSceneAgainBuildsAFreshCopy) {
+  h.Boot("A");
+  engine::Ref<GameObject> first = GameObject::Find("a");
+  ASSERT_TRUE(h.LoadScene("A"));
+  EXPECT_FALSE(first);
+  ASSERT_NE(GameObject::Find("a"), nullptr);
+  EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "a:Awake@A"), 2);
+}
+
 }  // namespace

@@ -22,8 +22,15 @@ Harness::~Harness() = default;
 void Harness::Boot(const std::string& scene) { engine_->Boot(scene); }
 
 bool Harness::LoadScene(const std::string& scene, int maxFrames) {
+  // By handle, so that loading the scene that is already showing waits for the new copy.
+  const engine::Scene before = engine::SceneManager::GetActiveScene();
   engine::SceneManager::LoadScene(scene);
-  return StepUntil([&] { return ActiveSceneName() == scene; }, maxFrames);
+  return StepUntil(
+      [&] {
+        const engine::Scene now = engine::SceneManager::GetActiveScene();
+        return !(now == before) && now.name() == scene;
+      },
+      maxFrames);
 }
 
 std::string Harness::ActiveSceneName() const { return engine::SceneManager::GetActiveScene().name(); }

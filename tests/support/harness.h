@@ -31,7 +31,8 @@ class Harness {
 
   // Runs the load hooks and builds the scene at once.
   void Boot(const std::string& scene);
-  // Asks for a scene load and steps until it is the active scene (at most maxFrames).
+  // Asks for a scene load and steps until it has replaced the active scene, even when that was
+  // the same scene (at most maxFrames).
   bool LoadScene(const std::string& scene, int maxFrames = 10);
   std::string ActiveSceneName() const;
 
