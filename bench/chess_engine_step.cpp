@@ -1,6 +1,7 @@
 // One engine step (one root move searched) at the three strongest levels, over a fixed suite of
 // positions: every root step of each position's analysis is timed; the median and the worst go
-// into the counters.
+// into the counters. Each step counts with the fastest of kRepeats runs of the whole analysis, so
+// that a step the scheduler happened to interrupt does not pass for a slow one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +18,29 @@ struct Level {
   int weak, strong;
 };
 
+constexpr int kRepeats = 5;
+
+// The time of every root step of one position's analysis, in microseconds.
+std::vector<double> StepTimes(const char* fen, const Level& level) {
+  cgBoard board = chess_test::FromFen(fen);
+  cgAlphaBetaEngine e;
+  e.SearchDepthWeak = static_cast<std::uint8_t>(level.weak);
+  e.SearchDepthStrong = static_cast<std::uint8_t>(level.strong);
+  e._board = &board;
+  e.MoveAsWhite = board.whiteTurnToMove();
+  e.SetMoves();
+  std::vector<double> steps;
+  if (e.Moves.size() < 2) return steps;
+  e.BeginAnalysis();
+  bool more = true;
+  while (more) {
+    const auto t0 = std::chrono::steady_clock::now();
+    more = e.AnalyzeNextRootMove();
+    steps.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+  }
+  return steps;
+}
+
 void BM_EngineStep(benchmark::State& state) {
   // Levels 8, 9, 10 of the match controller: weak and strong depths.
   static const Level levels[] = {{3, 3}, {4, 3}, {4, 4}};
@@ -25,21 +49,12 @@ void BM_EngineStep(benchmark::State& state) {
   for (auto _ : state) {
     steps.clear();
     for (const char* fen : ChessBenchPositions()) {
-      cgBoard board = chess_test::FromFen(fen);
-      cgAlphaBetaEngine e;
-      e.SearchDepthWeak = static_cast<std::uint8_t>(level.weak);
-      e.SearchDepthStrong = static_cast<std::uint8_t>(level.strong);
-      e._board = &board;
-      e.MoveAsWhite = board.whiteTurnToMove();
-      e.SetMoves();
-      if (e.Moves.size() < 2) continue;
-      e.BeginAnalysis();
-      bool more = true;
-      while (more) {
-        const auto t0 = std::chrono::steady_clock::now();
-        more = e.AnalyzeNextRootMove();
-        steps.push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count());
+      std::vector<double> fastest = StepTimes(fen, level);
+      for (int r = 1; r < kRepeats; ++r) {
+        const std::vector<double> again = StepTimes(fen, level);
+        for (std::size_t i = 0; i < fastest.size(); ++i) fastest[i] = std::min(fastest[i], again[i]);
       }
+      steps.insert(steps.end(), fastest.begin(), fastest.end());
     }
   }
   std::sort(steps.begin(), steps.end());

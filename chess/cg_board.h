@@ -153,7 +153,7 @@ class cgBoard {
   static cgMoveRef MakeListedMove(const cgUnblockedMove& m);
   static constexpr int kListCapacity = 512;
 
-  // --- the search's line (cg_board_line.cpp) ---
+  // --- the search's line (cg_board.cpp) ---
   // Plays a listed record like move() does its move object, on a line of its own after the
   // history: the generator counts it as history, and nothing is allocated. Take line moves back
   // with TakeBackListed, last first, before calling move() or revert() again.

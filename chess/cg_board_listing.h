@@ -84,6 +84,7 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
   const auto& squares = board_.squares;
   const bool white = white_;
   const int sign = white ? 1 : -1;
+  const Set enemies = board_._sideSet(!white);
   int count = 0;
   auto put = [&](int from, int to, int weight, cgUnblockedMove::Kind kind = cgUnblockedMove::Simple,
                  int attacking = 0) {
@@ -111,8 +112,10 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
     for (int d = 0; d < dirCount; ++d) {
       const int dir = dirs[d];
       if (!quiet) {
-        // Only the ray's first piece matters.
-        const Set blockers = cgBits::RayMask(dir, from) & board_._occupied();
+        // Only the ray's first piece matters, and only when the ray holds an opponent's piece.
+        const Set line = cgBits::RayMask(dir, from);
+        if (!(line & enemies)) continue;
+        const Set blockers = line & board_._occupied();
         if (blockers) {
           const int to = cgBits::Nearest(dir, blockers);
           capture(from, to, squares[static_cast<std::size_t>(to)], allowed);
@@ -190,7 +193,6 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
     const int kind = piece * sign;
     if (kind == 6) {
       const auto f = static_cast<std::size_t>(from);
-      const Set enemies = board_._occupied() & ~board_._sideSet(white);
       if (quiet || (kCaptures && capturesAllowed_ && (cgBits::kTables.kingMasks[f] & enemies)))
         jumps(from, cgBits::kTables.king[f], nullptr, KingSquares(), quiet);
       continue;
@@ -202,6 +204,7 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
     switch (kind) {
       case 1: pawn(from, allowed, pinLine, quiet); break;
       case 3:
+        if (!quiet && !(cgBits::kTables.knightMasks[static_cast<std::size_t>(from)] & enemies)) break;
         jumps(from, cgBits::kTables.knight[static_cast<std::size_t>(from)], &V::Positions_Knight, allowed, quiet);
         break;
       case 2: slides(from, rookDirs, 4, 2, allowed, quiet); break;
