@@ -16,6 +16,11 @@ namespace engine {
 
 namespace {
 std::atomic<Engine*> g_current{nullptr};
+// Every live engine, oldest first; the newest is current. Engines may end in any order (a test
+// replaces its harness: the new engine is made before the old one goes), so the one that becomes
+// current again is always a live one.
+std::mutex g_liveMutex;
+std::vector<Engine*> g_live;
 
 std::string DefaultAssetRoot() {
   if (const char* env = std::getenv("CHESS_ASSETS_DIR"); env && *env) return env;
@@ -26,7 +31,6 @@ std::string DefaultAssetRoot() {
 Engine::Engine(std::shared_ptr<Clock> clock)
     : clock_(clock ? std::move(clock) : std::make_shared<SteadyClock>()),
       mainThread_(std::this_thread::get_id()),
-      previous_(g_current.load()),
       assetRoot_(DefaultAssetRoot()) {
   time_.startReal = time_.lastReal = clock_->Now();
   active_ = std::make_shared<SceneData>();
@@ -34,6 +38,8 @@ Engine::Engine(std::shared_ptr<Clock> clock)
   survivors_ = std::make_shared<SceneData>();
   survivors_->handle = nextSceneHandle_++;
   survivors_->name = "DontDestroyOnLoad";
+  std::lock_guard lock(g_liveMutex);
+  g_live.push_back(this);
   g_current = this;
 }
 
@@ -61,8 +67,9 @@ Engine::~Engine() {
     if (waits.empty() && queued.empty()) break;
   }
   routines_.clear();
-  Engine* self = this;
-  g_current.compare_exchange_strong(self, previous_);
+  std::lock_guard lock(g_liveMutex);
+  std::erase(g_live, this);
+  g_current = g_live.empty() ? nullptr : g_live.back();
 }
 
 Engine* Engine::CurrentOrNull() { return g_current.load(); }

@@ -1,7 +1,8 @@
 // The engine instance: owns the scenes and their objects, the frame loop, the routines and tasks,
 // the main-thread queue, the registries (scenes, load hooks, resources) and the app facts. One is
 // current at a time (the last one made); the static façades (Time, SceneManager, Application,
-// Resources, MainThread, GameObject::Create...) act on it.
+// Resources, MainThread, GameObject::Create...) act on it. When the current one goes, the newest
+// engine still alive becomes current again.
 //
 //   engine::Engine eng(std::make_shared<engine::FakeClock>());
 //   engine::SceneManager::RegisterScene("Main", 0, BuildMain);
@@ -234,7 +235,6 @@ class Engine {
 
   std::shared_ptr<Clock> clock_;
   std::thread::id mainThread_;
-  Engine* previous_ = nullptr;
   TimeState time_;
   Facts facts_;
   bool shuttingDown_ = false;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,22 @@ TEST(Instantiate, ReferencesIntoTheTreePointAtTheCopyOthersStay) {
   EXPECT_EQ(engine::FindObjectsOfType<Holder>().size(), 2u);
   tmpl->SetActive(false);
   EXPECT_EQ(engine::FindObjectOfType<Holder>(), c);
+}
+
+}  // namespace
+
+namespace {
+
+// A fixture that replaces its harness makes the new engine before the old one goes; when the new
+// one ends, the current engine must be one that is still alive.
+TEST(Engines, EndingOutOfOrderNeverLeavesAGoneEngineCurrent) {
+  engine::Engine* before = engine::Engine::CurrentOrNull();
+  auto first = std::make_unique<test_support::Harness>();
+  auto second = std::make_unique<test_support::Harness>();
+  first.reset();
+  EXPECT_EQ(engine::Engine::CurrentOrNull(), &second->engine());
+  second.reset();
+  EXPECT_EQ(engine::Engine::CurrentOrNull(), before);
 }
 
 }  // namespace
