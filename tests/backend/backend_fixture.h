@@ -109,9 +109,10 @@ class BackendTest : public ::testing::Test {
 
   int port_ = 0;
   std::filesystem::path dir_;
-  std::unique_ptr<backend::BackendServer> server_;
+  // The server's log callback writes these from its threads, so they outlive the server.
   std::mutex logMutex_;
   std::vector<std::string> log_;
+  std::unique_ptr<backend::BackendServer> server_;
 };
 
 // Complete, valid forms of the reporting actions for a user.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -57,29 +58,31 @@ class RestRequestTest : public ::testing::Test {
   template <class T>
   Outcome Send(const std::string& path, const RestRequest::Dictionary& form = {},
                std::function<void(const T&)> onSuccess = nullptr) {
-    Outcome outcome;
+    // Shared, so a reply that comes after a timed-out wait has somewhere to go.
+    auto outcome = std::make_shared<Outcome>();
     RestRequest::SendWebRequest<T>(
         stub.base() + path, form,
-        [&outcome, onSuccess](const T& r) {
-          ++outcome.successes;
+        [outcome, onSuccess](const T& r) {
+          ++outcome->successes;
           if (onSuccess) onSuccess(r);
         },
-        [&outcome](RestRequest::WebRequestPtr request) {
-          ++outcome.failures;
-          outcome.failedRequest = request;
+        [outcome](RestRequest::WebRequestPtr request) {
+          ++outcome->failures;
+          outcome->failedRequest = request;
         },
         0);
-    EXPECT_TRUE(env.StepUntil([&] { return outcome.done(); }));
+    EXPECT_TRUE(env.StepUntil([&] { return outcome->done(); }));
     env.harness.Step(2);  // nothing further may arrive
-    return outcome;
+    return *outcome;
   }
 
   rest_test::Env env;
-  rest_test::StubServer stub;
+  // The stub's handler writes these from its own thread, so they must outlive the stub.
   std::string reply;
   std::mutex mutex;
   std::vector<std::string> bodies;
   std::vector<std::string> contentTypes;
+  rest_test::StubServer stub;
 };
 
 TEST_F(RestRequestTest, OddArrayThrowsBeforeAnythingStarts) {
