@@ -13,6 +13,7 @@
 #include "chess/cg_global.h"
 #include "chess/cg_random_engine.h"
 #include "tests/chess/position_reader.h"
+#include "tests/chess/reference_listing.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -116,7 +117,8 @@ TEST_F(Engines, BestEngineSeesMateAsKingCapture) {
   EXPECT_EQ(cgGlobal::MoveToString(got), "a1->a8");
 }
 
-// The search as written out plainly: findLegalMoves children, Evaluate at the leaves.
+// The search as written out plainly: the plain reference listing's children played as move
+// objects, Evaluate at the leaves.
 int PlainAlphaBeta(cgBoard& b, const cgMoveRef& node, int depth, int alpha, int beta, bool maximizing) {
   b.move(node);
   int value;
@@ -124,8 +126,8 @@ int PlainAlphaBeta(cgBoard& b, const cgMoveRef& node, int depth, int alpha, int 
     value = b.Evaluate();
   } else {
     value = maximizing ? INT_MIN : INT_MAX;
-    for (const auto& c : b.findLegalMoves(maximizing)) {
-      const int v = PlainAlphaBeta(b, c, depth - 1, alpha, beta, !maximizing);
+    for (const auto& record : chess_test::ReferenceLegalMoves(b, maximizing)) {
+      const int v = PlainAlphaBeta(b, cgBoard::MakeListedMove(record), depth - 1, alpha, beta, !maximizing);
       value = maximizing ? std::max(value, v) : std::min(value, v);
       if (maximizing)
         alpha = std::max(alpha, value);
@@ -139,11 +141,25 @@ int PlainAlphaBeta(cgBoard& b, const cgMoveRef& node, int depth, int alpha, int 
 }
 
 TEST_F(Engines, RootScoresMatchThePlainSearch) {
-  for (const char* fen : {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -",
-                          "r1bqk2r/pp2bppp/2p5/3pP3/P2Q1P2/2N1B3/1PP3PP/R4RK1 b kq -"}) {
-    cgBoard b = FromFen(fen);
+  struct Case {
+    const char* fen;
+    int weak, strong, endGame, handicap, historyMoves;
+  } cases[] = {
+      {"r3k2r/p1ppqpb1/bn2pnp1/3PN3/1p2P3/2N2Q1p/PPPBBPPP/R3K2R w KQkq -", 2, 3, 3, 0, 0},
+      {"r1bqk2r/pp2bppp/2p5/3pP3/P2Q1P2/2N1B3/1PP3PP/R4RK1 b kq -", 2, 3, 3, 0, 0},
+      {"3r1rk1/p5pp/bpp1pp2/8/q1PP1P2/b3P3/P2NQRPP/1R2B1K1 b - -", 3, 2, 3, 0, 0},
+      {"r3k2r/Pppp1ppp/1b3nbN/nP6/BBP1P3/q4N2/Pp1P2PP/R2Q1RK1 w kq -", 2, 2, 2, 0, 0},
+      {"8/2p5/3p4/KP5r/1R3p1k/8/4P1P1/8 w - -", 3, 3, 4, 0, 0},
+      {"8/8/8/2b5/8/4N3/2k5/K7 w - -", 3, 3, 4, 0, 0},
+      // A handicap: white still to move twice, and nobody captures yet.
+      {"rnbqkbnr/pppppppp/8/8/8/8/PPPPPPPP/RNBQKBNR w KQkq -", 3, 3, 3, 3, 1},
+  };
+  for (const Case& c : cases) {
+    cgBoard b = FromFen(c.fen);
+    b.handiTurn = c.handicap;
+    for (int i = 0; i < c.historyMoves; ++i) b.move(Move("e2", "e4"));
     const bool white = b.whiteTurnToMove();
-    auto* e = Make<cgAlphaBetaEngine>(2, 3, 3);
+    auto* e = Make<cgAlphaBetaEngine>(c.weak, c.strong, c.endGame);
     e->_board = &b;
     e->MoveAsWhite = white;
     e->SetMoves();
@@ -160,7 +176,7 @@ TEST_F(Engines, RootScoresMatchThePlainSearch) {
     e->BeginAnalysis();
     while (e->AnalyzeNextRootMove()) {
     }
-    EXPECT_EQ(Vals(e->Moves), expected) << fen;
+    EXPECT_EQ(Vals(e->Moves), expected) << c.fen;
   }
 }
 
