@@ -8,8 +8,7 @@
 #include <string>
 
 #include "platform/store/prefs.h"
-#include "servicekit/url.h"
-#include "services/backend/server.h"
+#include "tests/servicekit/backend_env.h"
 #include "tests/servicekit/rest_test_env.h"
 
 namespace {
@@ -20,29 +19,6 @@ using Tarvo::UserJson;
 
 class UserBackendTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("chess-user-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    backend::ServerOptions options;
-    options.dbPath = (dir / "backend.sqlite3").string();
-    options.log = [](std::string_view) {};
-    server.emplace(options);
-    int port = server->Start();
-    Tarvo::Url::SetInstance(nullptr);
-    ASSERT_TRUE(Tarvo::Url::UseBackend("http://127.0.0.1:" + std::to_string(port)));
-    store::Prefs::Open(dir / "prefs.dat");
-  }
-  void TearDown() override {
-    store::Prefs::Close();
-    net::HttpClient::Instance().CloseIdleConnections();
-    server->Stop();
-    server.reset();
-    Tarvo::Url::SetInstance(nullptr);
-    fs::remove_all(dir);
-  }
-
   // Runs one call to its end; the reply on success, nullopt on failure.
   std::optional<UserJson> Call(void (User::*op)(User::ReplyCallback, User::FailureCallback)) {
     std::optional<UserJson> reply;
@@ -53,8 +29,8 @@ class UserBackendTest : public ::testing::Test {
   }
 
   rest_test::Env env;
-  fs::path dir;
-  std::optional<backend::BackendServer> server;
+  rest_test::BackendEnv backend;
+  const fs::path& dir = backend.dir;
   User user;
 };
 
