@@ -14,11 +14,6 @@
 namespace Tarvo3::Mvc::Core {
 namespace {
 
-engine::Ref<RestRequest::Runner>& HostRef() {
-  static engine::Ref<RestRequest::Runner> host;
-  return host;
-}
-
 bool IsSet(RestRequest::LocalTime t) { return t != RestRequest::LocalTime{}; }
 
 std::string FormatLocal(RestRequest::LocalTime t) {
@@ -48,6 +43,8 @@ void AppendHead(std::string& out, const std::string& url, const std::string& res
 
 }  // namespace
 
+engine::Ref<RestRequest::Runner> RestRequest::_instance;
+
 void RestRequest::Runner::Awake() {
   // Transfers advance once per frame even while no routine is polling them.
   if (auto* eng = engine::Engine::CurrentOrNull())
@@ -73,13 +70,12 @@ net::Form RestRequest::ToForm(const Dictionary& params) {
 }
 
 RestRequest::Runner* RestRequest::Instance() {
-  auto& host = HostRef();
-  if (!host) {
+  if (!_instance) {
     engine::GameObject* object = engine::GameObject::Create("RestRequest.Runner");
     engine::DontDestroyOnLoad(object);
-    host = object->AddComponent<Runner>();
+    _instance = object->AddComponent<Runner>();
   }
-  return host.get();
+  return _instance.get();
 }
 
 engine::Routine RestRequest::SendWebRequest(int timeout) {

@@ -143,6 +143,9 @@ class RestRequest : public std::enable_shared_from_this<RestRequest> {
   static void LogError(const std::string& text);
   static void LogCallbackException(const std::exception_ptr& e);
 
+  // The host, made by Instance(); null again once it is destroyed.
+  static engine::Ref<Runner> _instance;
+
   std::string url_;
   net::Form form_;
   WebRequestPtr webRequest_;

@@ -9,11 +9,6 @@
 namespace Tarvo {
 namespace {
 
-std::shared_ptr<Url>& Loaded() {
-  static std::shared_ptr<Url> url;
-  return url;
-}
-
 std::string Trim(const std::string& s) {
   size_t b = 0, e = s.size();
   while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
@@ -48,6 +43,8 @@ std::shared_ptr<Url> LoadAsset() {
 }
 
 }  // namespace
+
+std::shared_ptr<Url> Url::_instance;
 
 std::optional<std::string> NormalizeBaseAddress(const std::string& text) {
   std::string s = Trim(text);
@@ -84,7 +81,7 @@ std::shared_ptr<Url> Url::Parse(const std::string& text) {
 }
 
 std::shared_ptr<Url> Url::Instance() {
-  auto& url = Loaded();
+  auto& url = _instance;
   if (!url) {
     if (!engine::Resources::Has(kResourcePath)) engine::Resources::Register<Url>(kResourcePath, LoadAsset);
     url = engine::Resources::Load<Url>(kResourcePath);
@@ -93,7 +90,7 @@ std::shared_ptr<Url> Url::Instance() {
   return url;
 }
 
-void Url::SetInstance(std::shared_ptr<Url> url) { Loaded() = std::move(url); }
+void Url::SetInstance(std::shared_ptr<Url> url) { _instance = std::move(url); }
 
 bool Url::UseBackend(const std::string& base) {
   auto normal = NormalizeBaseAddress(base);

@@ -65,6 +65,8 @@ class Url {
 
  private:
   static std::string Service(const char* service, const std::string& add);
+
+  static std::shared_ptr<Url> _instance;
 };
 
 // Scheme and authority of an http(s) address with any trailing "/" removed; nullopt otherwise.
