@@ -2,26 +2,15 @@
 #include <benchmark/benchmark.h>
 
 #include "tests/chess/position_reader.h"
+#include "tests/chess/strict_perft.h"
 
 namespace {
-
-std::uint64_t Perft(cgBoard& b, int depth) {
-  cgMoveList list = b.findStrictLegalMoves(b.whiteTurnToMove());
-  if (depth == 1) return list.size();
-  std::uint64_t nodes = 0;
-  for (const auto& m : list) {
-    b.move(m);
-    nodes += Perft(b, depth - 1);
-    b.revert();
-  }
-  return nodes;
-}
 
 void RunPerft(benchmark::State& state, const char* fen, int depth) {
   cgBoard b = chess_test::FromFen(fen);
   std::uint64_t nodes = 0;
   for (auto _ : state) {
-    nodes = Perft(b, depth);
+    nodes = chess_test::StrictPerft(b, depth);
     benchmark::DoNotOptimize(nodes);
   }
   state.counters["nodes"] = static_cast<double>(nodes);

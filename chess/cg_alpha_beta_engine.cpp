@@ -7,6 +7,40 @@
 #include "chess/cg_quiet_gain.h"
 #include "chess/cg_value_modifiers.h"
 
+namespace {
+
+// The quiet pass of a leaf parent, after the captures: skips the quiet moves that can neither
+// reach the window's far side nor beat the best score so far.
+struct QuietFilter {
+  // A piece's quiet moves matter when one of them might reach the far side or beat `best`.
+  bool Piece(int from, std::int8_t piece) {
+    if (cgQuietGainUncovered(piece, from, countersFull)) return true;
+    const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
+    return Matters(scoreNow + (maximizing ? kQuietGain.most[c][f] : kQuietGain.least[c][f]));
+  }
+  // An open ray's best quiet move is known from the table: only one that reaches the far side
+  // needs its moves scored one by one (for the weight order).
+  bool Ray(int from, std::int8_t piece, int dir, int length) {
+    const int kind = piece < 0 ? -piece : piece;
+    if (kind == 2 && (from == 0 || from == 7 || from == 56 || from == 63)) return true;
+    const int gain = kind == 5 ? 0
+                               : kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)]
+                                              [static_cast<std::size_t>(dir)][static_cast<std::size_t>(length)];
+    const int v = scoreNow + (piece > 0 ? gain : -gain);
+    if (Reaches(v)) return true;
+    if (maximizing ? v > best : v < best) best = v;
+    return false;
+  }
+  bool Reaches(int v) const { return maximizing ? v >= beta : v <= alpha; }
+  bool Matters(int bound) const { return Reaches(bound) || (maximizing ? bound > best : bound < best); }
+
+  bool maximizing, countersFull;
+  int scoreNow, alpha, beta;
+  int& best;
+};
+
+}  // namespace
+
 engine::Routine cgAlphaBetaEngine::StartAnalysis() {
   // Analysis already leaves the best move first.
   return SearchRequest([] {});
@@ -150,36 +184,7 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing) {
       cgListing::NoQuiet{});
   if (cut) return cutValue;
 
-  struct QuietFilter {
-    // A piece's quiet moves matter when one of them might reach the far side or beat `best`.
-    bool Piece(int from, std::int8_t piece) {
-      if (cgQuietGainUncovered(piece, from, countersFull)) return true;
-      const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
-      return Matters(scoreNow + (maximizing ? kQuietGain.most[c][f] : kQuietGain.least[c][f]));
-    }
-    // An open ray's best quiet move is known from the table: only one that reaches the far side
-    // needs its moves scored one by one (for the weight order).
-    bool Ray(int from, std::int8_t piece, int dir, int length) {
-      const int kind = piece < 0 ? -piece : piece;
-      if (kind == 2 && (from == 0 || from == 7 || from == 56 || from == 63)) return true;
-      const int gain = kind == 5 ? 0
-                                 : kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)]
-                                                [static_cast<std::size_t>(dir)][static_cast<std::size_t>(length)];
-      const int v = scoreNow + (piece > 0 ? gain : -gain);
-      if (Reaches(v)) return true;
-      if (maximizing ? v > best : v < best) best = v;
-      return false;
-    }
-    bool Reaches(int v) const { return maximizing ? v >= beta : v <= alpha; }
-    bool Matters(int bound) const { return Reaches(bound) || (maximizing ? bound > best : bound < best); }
-
-    bool maximizing, countersFull;
-    int scoreNow, alpha, beta;
-    int& best;
-  };
-  const bool countersFull = board._whiteKingMoves == 255 || board._whiteARookMoves == 255 ||
-                            board._whiteHRookMoves == 255 || board._blackKingMoves == 255 ||
-                            board._blackARookMoves == 255 || board._blackHRookMoves == 255;
+  const bool countersFull = board.castlingCounterFull();
   n += listing.Visit<false, true>(score, QuietFilter{maximizing, countersFull, scoreNow, alpha, beta, best});
   // No move: the only child is the marker, which changes nothing.
   if (n == 0) return scoreNow;

@@ -56,10 +56,21 @@ struct Tables {
   std::array<std::array<Set, 64>, 2> pawnAttacks{};
 };
 
+// A knight's jumps as three single steps each, in the knight's pattern order.
+inline constexpr int kKnightPaths[8][3] = {{-8, -8, -1}, {-8, -8, 1}, {-1, -1, -8}, {-1, -1, 8},
+                                           {8, 8, 1},    {8, 8, -1},  {1, 1, -8},   {1, 1, 8}};
+
+// Where the knight's jump `path` (0..7) from `square` lands, or -1 off the board.
+constexpr int KnightJump(int square, int path) {
+  for (int step : kKnightPaths[path]) {
+    if (!StepAllowed(square, step)) return -1;
+    square += step;
+  }
+  return square;
+}
+
 constexpr Tables BuildTables() {
   Tables t{};
-  constexpr int knightPaths[8][3] = {{-8, -8, -1}, {-8, -8, 1}, {-1, -1, -8}, {-1, -1, 8},
-                                     {8, 8, 1},    {8, 8, -1},  {1, 1, -8},   {1, 1, 8}};
   for (int s = 0; s < 64; ++s) {
     for (int d = 0; d < 8; ++d) {
       Ray& ray = t.rays[static_cast<std::size_t>(d)][static_cast<std::size_t>(s)];
@@ -74,17 +85,9 @@ constexpr Tables BuildTables() {
         t.kingMasks[static_cast<std::size_t>(s)] |= Bit(s + kSteps[d]);
       }
     }
-    for (const auto& path : knightPaths) {
-      int cur = s;
-      bool ok = true;
-      for (int step : path) {
-        if (!StepAllowed(cur, step)) {
-          ok = false;
-          break;
-        }
-        cur += step;
-      }
-      if (!ok) continue;
+    for (int path = 0; path < 8; ++path) {
+      const int cur = KnightJump(s, path);
+      if (cur < 0) continue;
       Targets& n = t.knight[static_cast<std::size_t>(s)];
       n.squares[n.size++] = static_cast<std::uint8_t>(cur);
       t.knightMasks[static_cast<std::size_t>(s)] |= Bit(cur);

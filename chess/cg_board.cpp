@@ -19,7 +19,6 @@ const cgBoard::Squares cgBoard::defaultStartPosition = {
 namespace {
 
 constexpr std::int8_t kRook = 2;
-constexpr std::int8_t kKing = 6;
 // Room for a long game plus the deepest search before the history has to grow.
 constexpr std::size_t kHistoryReserve = 256;
 constexpr std::size_t kLineReserve = 64;
@@ -105,13 +104,7 @@ cgMoveEffect cgBoard::_apply(const MoveShape& m, std::int8_t promoted) {
     _put(m.attackingSquare, 0);
   }
 
-  const std::int8_t piece = squares[m.to];
-  if (piece == kRook && m.from == 63) ++_whiteHRookMoves;
-  if (piece == kRook && m.from == 56) ++_whiteARookMoves;
-  if (piece == -kRook && m.from == 7) ++_blackHRookMoves;
-  if (piece == -kRook && m.from == 0) ++_blackARookMoves;
-  if (piece == -kKing) ++_blackKingMoves;
-  if (piece == kKing) ++_whiteKingMoves;
+  if (const CounterSlot slot = _counterSlot(squares[m.to], m.from); slot != NoCounter) ++_counter(slot);
   return e;
 }
 
@@ -126,13 +119,7 @@ void cgBoard::_undo(const MoveShape& m, const cgMoveEffect& e) {
   }
   if (e.queened) _put(m.from, m.from < 31 ? 1 : -1);
 
-  const std::int8_t piece = squares[m.from];
-  if (piece == -kRook && m.from == 0) --_blackARookMoves;
-  else if (piece == -kRook && m.from == 7) --_blackHRookMoves;
-  else if (piece == kRook && m.from == 56) --_whiteARookMoves;
-  else if (piece == kRook && m.from == 63) --_whiteHRookMoves;
-  if (piece == kKing) --_whiteKingMoves;
-  if (piece == -kKing) --_blackKingMoves;
+  if (const CounterSlot slot = _counterSlot(squares[m.from], m.from); slot != NoCounter) --_counter(slot);
 
   if (m.kind == cgUnblockedMove::Castling) {
     _put(m.secondFrom, squares[m.secondTo]);

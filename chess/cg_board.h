@@ -13,12 +13,13 @@
 
 #include "chess/cg_bitboard.h"
 #include "chess/cg_move_set.h"
+#include "chess/cg_piece_square_values.h"
 #include "chess/cg_simple_move.h"
-#include "chess/cg_value_modifiers.h"
 
 // A move of one piece as the generator sees it before it becomes a move object.
 struct cgUnblockedMove {
-  enum Kind : std::uint8_t { Simple, Castling, EnPassant };
+  using Kind = cgSimpleMove::Kind;
+  static constexpr Kind Simple = Kind::Simple, Castling = Kind::Castling, EnPassant = Kind::EnPassant;
   std::uint8_t from = 0;
   std::uint8_t to = 0;
   std::int8_t positionalVal = 0;
@@ -35,27 +36,6 @@ struct cgMoveEffect {
   // Which side's castled flag a castling set (the side to move at the time, even in a handicap).
   bool castledWhite = false;
 };
-
-// What a piece code (-6..6, at index code + 6) on a square adds to Evaluate(): material plus
-// square bonus, negated for black.
-inline constexpr auto cgPieceSquareValues = [] {
-  using V = cgValueModifiers;
-  std::array<std::array<int, 64>, 13> t{};
-  for (std::size_t sq = 0; sq < 64; ++sq) {
-    const int values[7] = {0,
-                           V::Value_Pawn + V::Positions_Pawn[sq],
-                           V::Value_Rook + V::Positions_Rook[sq],
-                           V::Value_Knight + V::Positions_Knight[sq],
-                           V::Value_Bishop + V::Positions_Bishop[sq],
-                           V::Value_Queen,
-                           V::Value_King};
-    for (int c = 1; c <= 6; ++c) {
-      t[static_cast<std::size_t>(6 + c)][sq] = values[c];
-      t[static_cast<std::size_t>(6 - c)][sq] = -values[c];
-    }
-  }
-  return t;
-}();
 
 class cgBoard {
  public:
@@ -111,6 +91,12 @@ class cgBoard {
   bool whiteTurnToMove() const { return _whiteTurnToMove; }
   bool longCastlingRights(bool white) const;
   bool shortCastlingRights(bool white) const;
+  // A king or corner-rook move counter at 255: one more move wraps it to 0, which gives the
+  // castling terms back.
+  bool castlingCounterFull() const {
+    return _whiteKingMoves == 255 || _whiteARookMoves == 255 || _whiteHRookMoves == 255 || _blackKingMoves == 255 ||
+           _blackARookMoves == 255 || _blackHRookMoves == 255;
+  }
   // One dump of the board to the platform log.
   void debugReadBoard() const;
 
@@ -142,10 +128,6 @@ class cgBoard {
   void ResyncRunningState();
 
   // --- the search's allocation-free listing (cg_board_listing.h, cg_board_legal.cpp) ---
-  // Hands findLegalMoves' moves to `emit` one by one in generation order, unsorted and without
-  // the marker; returns how many.
-  template <class Emit>
-  int VisitLegalMoves(bool asWhite, Emit&& emit);
   // findLegalMoves into `out` as plain records, by weight, the marker when nothing is left;
   // returns their count.
   int ListLegalMoves(bool asWhite, cgUnblockedMove* out, int capacity);
@@ -197,8 +179,23 @@ class cgBoard {
   int _historySize() const { return static_cast<int>(moves.size() + line_.size()); }
   int _castlingTerms() const;
   int _scoreAfterSpecial(const cgUnblockedMove& m, int scoreNow) const;
-  static int CastlingTerms(int whiteKingMoves, int whiteARookMoves, int whiteHRookMoves, int blackKingMoves,
-                           int blackARookMoves, int blackHRookMoves, bool whiteCastled, bool blackCastled);
+  // The king and corner-rook move counters, by slot, and the castled flags: what the castling
+  // terms read.
+  enum CounterSlot { WhiteKing, WhiteARook, WhiteHRook, BlackKing, BlackARook, BlackHRook, NoCounter };
+  struct CastlingCounts {
+    std::array<std::uint8_t, 6> moves;
+    bool whiteCastled, blackCastled;
+  };
+  // The counter a move of `piece` (as it stands after the move) from `from` adds to.
+  static CounterSlot _counterSlot(std::int8_t piece, int from);
+  std::uint8_t& _counter(CounterSlot slot) {
+    static constexpr std::uint8_t cgBoard::*kCounters[6] = {&cgBoard::_whiteKingMoves,  &cgBoard::_whiteARookMoves,
+                                                             &cgBoard::_whiteHRookMoves, &cgBoard::_blackKingMoves,
+                                                             &cgBoard::_blackARookMoves, &cgBoard::_blackHRookMoves};
+    return this->*kCounters[slot];
+  }
+  CastlingCounts _castlingCounts() const;
+  static int CastlingTerms(const CastlingCounts& c);
   // Writes one square and keeps the running score and piece sets.
   void _put(int square, std::int8_t piece) {
     const auto s = static_cast<std::size_t>(square);
@@ -232,12 +229,46 @@ class cgBoard {
 inline int cgBoard::ScoreAfter(const cgUnblockedMove& m, int scoreNow) const {
   if (m.to == cgNoMoveSquare) return scoreNow;
   const std::int8_t piece = squares[m.from];
-  // Most moves only shift material and square bonus: no promotion, castling, en passant, king or
-  // corner rook.
-  const bool plain = m.kind == cgUnblockedMove::Simple && !(piece == 1 && m.to <= 7) && !(piece == -1 && m.to > 55) && piece != 6 && piece != -6 &&
-                     !((piece == 2 || piece == -2) && (m.from == 0 || m.from == 7 || m.from == 56 || m.from == 63));
+  // Most moves only shift material and square bonus: no castling, en passant or promotion, and
+  // no king or corner-rook move, which would change the castling terms.
+  const bool promotes = (piece == 1 && m.to <= 7) || (piece == -1 && m.to > 55);
+  const bool plain = m.kind == cgUnblockedMove::Simple && !promotes && _counterSlot(piece, m.from) == NoCounter;
   if (!plain) return _scoreAfterSpecial(m, scoreNow);
   const auto& values = cgPieceSquareValues;
-  return scoreNow + values[static_cast<std::size_t>(piece + 6)][m.to] - values[static_cast<std::size_t>(piece + 6)][m.from] -
-         values[static_cast<std::size_t>(squares[m.to] + 6)][m.to];
+  const auto& moved = values[static_cast<std::size_t>(piece + 6)];
+  return scoreNow + moved[m.to] - moved[m.from] - values[static_cast<std::size_t>(squares[m.to] + 6)][m.to];
+}
+
+inline cgBoard::CounterSlot cgBoard::_counterSlot(std::int8_t piece, int from) {
+  if (piece == 6) return WhiteKing;
+  if (piece == -6) return BlackKing;
+  if (piece == 2 && from == 56) return WhiteARook;
+  if (piece == 2 && from == 63) return WhiteHRook;
+  if (piece == -2 && from == 0) return BlackARook;
+  if (piece == -2 && from == 7) return BlackHRook;
+  return NoCounter;
+}
+
+inline cgBoard::CastlingCounts cgBoard::_castlingCounts() const {
+  return {{_whiteKingMoves, _whiteARookMoves, _whiteHRookMoves, _blackKingMoves, _blackARookMoves, _blackHRookMoves},
+          whiteHasCastled,
+          blackHasCastled};
+}
+
+inline int cgBoard::_castlingTerms() const { return CastlingTerms(_castlingCounts()); }
+
+// The rights terms read only the counters and flags, not whether the rook still stands there.
+inline int cgBoard::CastlingTerms(const CastlingCounts& c) {
+  using V = cgValueModifiers;
+  auto rights = [&](CounterSlot king, CounterSlot rook, bool castled) {
+    return c.moves[king] == 0 && c.moves[rook] == 0 && !castled;
+  };
+  int score = 0;
+  if (rights(WhiteKing, WhiteARook, c.whiteCastled)) score += V::Value_CastlingLongRights;
+  if (rights(BlackKing, BlackARook, c.blackCastled)) score -= V::Value_CastlingLongRights;
+  if (rights(WhiteKing, WhiteHRook, c.whiteCastled)) score += V::Value_CastlingShortRights;
+  if (rights(BlackKing, BlackHRook, c.blackCastled)) score -= V::Value_CastlingShortRights;
+  if (c.whiteCastled) score += V::Value_Castle;
+  if (c.blackCastled) score -= V::Value_Castle;
+  return score;
 }

@@ -17,25 +17,6 @@ void cgBoard::ResyncRunningState() {
   }
 }
 
-int cgBoard::_castlingTerms() const {
-  return CastlingTerms(_whiteKingMoves, _whiteARookMoves, _whiteHRookMoves, _blackKingMoves, _blackARookMoves,
-                       _blackHRookMoves, whiteHasCastled, blackHasCastled);
-}
-
-// The rights terms read only the counters and flags, not whether the rook still stands there.
-int cgBoard::CastlingTerms(int whiteKingMoves, int whiteARookMoves, int whiteHRookMoves, int blackKingMoves,
-                           int blackARookMoves, int blackHRookMoves, bool whiteCastled, bool blackCastled) {
-  using V = cgValueModifiers;
-  int score = 0;
-  if (whiteKingMoves == 0 && whiteARookMoves == 0 && !whiteCastled) score += V::Value_CastlingLongRights;
-  if (blackKingMoves == 0 && blackARookMoves == 0 && !blackCastled) score -= V::Value_CastlingLongRights;
-  if (whiteKingMoves == 0 && whiteHRookMoves == 0 && !whiteCastled) score += V::Value_CastlingShortRights;
-  if (blackKingMoves == 0 && blackHRookMoves == 0 && !blackCastled) score -= V::Value_CastlingShortRights;
-  if (whiteCastled) score += V::Value_Castle;
-  if (blackCastled) score -= V::Value_Castle;
-  return score;
-}
-
 // ScoreAfter for the moves that do more than shift one piece: promotions, castlings, en passant,
 // and king or corner-rook moves, which change the castling terms.
 int cgBoard::_scoreAfterSpecial(const cgUnblockedMove& m, int scoreNow) const {
@@ -57,15 +38,8 @@ int cgBoard::_scoreAfterSpecial(const cgUnblockedMove& m, int scoreNow) const {
     score -= value(squares[m.attackingSquare], m.attackingSquare);
   }
   // The counters as move() would leave them (8-bit, as they are kept).
-  std::uint8_t wk = _whiteKingMoves, wa = _whiteARookMoves, wh = _whiteHRookMoves;
-  std::uint8_t bk = _blackKingMoves, ba = _blackARookMoves, bh = _blackHRookMoves;
-  bool wc = whiteHasCastled, bc = blackHasCastled;
-  if (placed == 2 && m.from == 63) ++wh;
-  if (placed == 2 && m.from == 56) ++wa;
-  if (placed == -2 && m.from == 7) ++bh;
-  if (placed == -2 && m.from == 0) ++ba;
-  if (placed == -6) ++bk;
-  if (placed == 6) ++wk;
-  if (castling) (_whiteTurnToMove ? wc : bc) = true;
-  return score - _castlingTerms() + CastlingTerms(wk, wa, wh, bk, ba, bh, wc, bc);
+  CastlingCounts after = _castlingCounts();
+  if (const CounterSlot slot = _counterSlot(placed, m.from); slot != NoCounter) ++after.moves[slot];
+  if (castling) (_whiteTurnToMove ? after.whiteCastled : after.blackCastled) = true;
+  return score - _castlingTerms() + CastlingTerms(after);
 }

@@ -97,14 +97,14 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
     if (!kCaptures || (target > 0) == white || !capturesAllowed_ || !(allowed & Bit(to))) return;
     put(from, to, target == 6 || target == -6 ? V::AlphaBeta_Weight_Check : V::AlphaBeta_Weight_Capture);
   };
-  auto jumps = [&](int from, const cgBits::Targets& targets, const V::Table* table, Set allowed, bool quiet) {
+  auto jumps = [&](int from, const cgBits::Targets& targets, int kind, Set allowed, bool quiet) {
     for (int i = 0; i < targets.size; ++i) {
       const int to = targets.squares[static_cast<std::size_t>(i)];
       const std::int8_t target = squares[static_cast<std::size_t>(to)];
       if (target != 0) {
         capture(from, to, target, allowed);
       } else if (quiet && (allowed & Bit(to))) {
-        put(from, to, table ? (*table)[static_cast<std::size_t>(to)] - (*table)[static_cast<std::size_t>(from)] : 0);
+        put(from, to, cgMoveSet::QuietWeight(static_cast<std::int8_t>(kind), from, to));
       }
     }
   };
@@ -140,12 +140,7 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
           break;
         }
         if (!(allowed & Bit(to))) continue;
-        const auto t = static_cast<std::size_t>(to), f = static_cast<std::size_t>(from);
-        // The queen borrows the bishop table at its corner, whatever the target.
-        const int weight = kind == 2   ? V::Positions_Rook[t] - V::Positions_Rook[f]
-                           : kind == 4 ? V::Positions_Bishop[t] - V::Positions_Bishop[f]
-                                       : V::Positions_Bishop[0] - V::Positions_Bishop[f];
-        put(from, to, weight);
+        put(from, to, cgMoveSet::QuietWeight(static_cast<std::int8_t>(kind), from, to));
       }
     }
   };
@@ -153,9 +148,7 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
     const int forward = white ? -8 : 8;
     const int ahead = from + forward;
     if (quiet && ahead >= 0 && ahead <= 63 && squares[static_cast<std::size_t>(ahead)] == 0) {
-      auto weight = [&](int to) {
-        return V::Positions_Pawn[static_cast<std::size_t>(to)] - V::Positions_Pawn[static_cast<std::size_t>(from)];
-      };
+      auto weight = [&](int to) { return cgMoveSet::QuietWeight(1, from, to); };
       if (allowed & Bit(ahead)) put(from, ahead, weight(ahead));
       const bool home = white ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
       const int twoAhead = ahead + forward;
@@ -194,7 +187,7 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
     if (kind == 6) {
       const auto f = static_cast<std::size_t>(from);
       if (quiet || (kCaptures && capturesAllowed_ && (cgBits::kTables.kingMasks[f] & enemies)))
-        jumps(from, cgBits::kTables.king[f], nullptr, KingSquares(), quiet);
+        jumps(from, cgBits::kTables.king[f], 6, KingSquares(), quiet);
       continue;
     }
     const Set pinLine = (threats_.pinned & Bit(from)) ? threats_.PinLine(from) : ~Set{0};
@@ -205,7 +198,7 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
       case 1: pawn(from, allowed, pinLine, quiet); break;
       case 3:
         if (!quiet && !(cgBits::kTables.knightMasks[static_cast<std::size_t>(from)] & enemies)) break;
-        jumps(from, cgBits::kTables.knight[static_cast<std::size_t>(from)], &V::Positions_Knight, allowed, quiet);
+        jumps(from, cgBits::kTables.knight[static_cast<std::size_t>(from)], 3, allowed, quiet);
         break;
       case 2: slides(from, rookDirs, 4, 2, allowed, quiet); break;
       case 4: slides(from, bishopDirs, 4, 4, allowed, quiet); break;
@@ -226,9 +219,4 @@ int cgListing::Visit(Emit&& emit, Filter&& filter) {
     }
   }
   return count;
-}
-
-template <class Emit>
-int cgBoard::VisitLegalMoves(bool asWhite, Emit&& emit) {
-  return cgListing(*this, asWhite).VisitAll(emit);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "chess/cg_bitboard.h"
 #include "chess/cg_global.h"
 
 namespace {
@@ -45,21 +46,9 @@ std::vector<int> cgMoveGenerator::EmulateKingAt(int indexPosition) {
 }
 
 std::vector<int> cgMoveGenerator::EmulateKnightAt(int indexPosition) {
-  static const int paths[8][3] = {{-8, -8, -1}, {-8, -8, 1}, {-1, -1, -8}, {-1, -1, 8},
-                                  {8, 8, 1},    {8, 8, -1},  {1, 1, -8},   {1, 1, 8}};
   std::vector<int> out;
-  for (const auto& path : paths) {
-    int cur = indexPosition;
-    bool ok = true;
-    for (int step : path) {
-      if (!StepAllowed(cur, step)) {
-        ok = false;
-        break;
-      }
-      cur += step;
-    }
-    if (ok) out.push_back(cur);
-  }
+  for (int path = 0; path < 8; ++path)
+    if (const int to = cgBits::KnightJump(indexPosition, path); to >= 0) out.push_back(to);
   return out;
 }
 

@@ -41,7 +41,6 @@ class cgSimpleMove {
   void GetFromIndex(int& x, int& y) const;
   void GetToIndex(int& x, int& y) const;
 
-  Kind kind() const { return kind_; }
   bool IsNoMove() const { return to == cgNoMoveSquare; }
   // Cheap type tests for the hot paths; dynamic_cast works as well.
   cgCastlingMove* AsCastling();

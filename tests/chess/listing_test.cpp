@@ -24,7 +24,7 @@ std::string Describe(const std::vector<cgUnblockedMove>& list) {
   std::string out;
   for (const auto& m : list)
     out += cgGlobal::PosToString(m.from) + cgGlobal::PosToString(m.to) + "(" + std::to_string(m.positionalVal) + "," +
-           std::to_string(m.kind) + "," + std::to_string(m.attackingSquare) + ") ";
+           std::to_string(static_cast<int>(m.kind)) + "," + std::to_string(m.attackingSquare) + ") ";
   return out;
 }
 

@@ -9,20 +9,9 @@
 
 #include "tests/chess/position_reader.h"
 #include "tests/chess/reference_perft.h"
+#include "tests/chess/strict_perft.h"
 
 namespace {
-
-std::uint64_t Perft(cgBoard& b, int depth) {
-  cgMoveList list = b.findStrictLegalMoves(b.whiteTurnToMove());
-  if (depth == 1) return list.size();
-  std::uint64_t nodes = 0;
-  for (const auto& m : list) {
-    b.move(m);
-    nodes += Perft(b, depth - 1);
-    b.revert();
-  }
-  return nodes;
-}
 
 struct PerftCase {
   const char* name;
@@ -45,7 +34,7 @@ TEST_P(PerftTest, CountsMatchReference) {
   cgBoard b = chess_test::FromFen(c.fen);
   const cgBoard::Squares before = b.squares;
   const std::size_t history = b.moves.size();
-  EXPECT_EQ(Perft(b, c.depth), expected);
+  EXPECT_EQ(chess_test::StrictPerft(b, c.depth), expected);
   EXPECT_EQ(b.squares, before);
   EXPECT_EQ(b.moves.size(), history);
 }

@@ -4,40 +4,28 @@
 #pragma once
 
 #include <array>
-#include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/chess/fen_fields.h"
 
 namespace chess_test {
 
 class ReferenceBoard {
  public:
   explicit ReferenceBoard(const std::string& fen) {
-    std::istringstream in(fen);
-    std::string placement, side, castling = "-", ep = "-";
-    in >> placement >> side >> castling >> ep;
-    int i = 0;
-    for (char c : placement) {
-      if (c == '/') continue;
-      if (std::isdigit(static_cast<unsigned char>(c))) {
-        i += c - '0';
-        continue;
-      }
-      static const std::string kinds = "prnbqk";
-      const int kind = static_cast<int>(kinds.find(static_cast<char>(std::tolower(static_cast<unsigned char>(c))))) + 1;
-      sq_[static_cast<std::size_t>(i++)] = std::isupper(static_cast<unsigned char>(c)) ? kind : -kind;
-    }
-    white_ = side != "b";
-    for (char c : castling) {
+    const FenFields f = ReadFen(fen);
+    sq_ = f.pieces;
+    white_ = f.whiteToMove;
+    for (char c : f.castling) {
       if (c == 'K') rights_ |= 1;
       if (c == 'Q') rights_ |= 2;
       if (c == 'k') rights_ |= 4;
       if (c == 'q') rights_ |= 8;
     }
-    if (ep != "-") ep_ = (ep[0] - 'a') + ('8' - ep[1]) * 8;
+    ep_ = f.enPassant;
   }
 
   std::uint64_t Perft(int depth, bool queensOnly) const {
