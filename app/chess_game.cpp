@@ -14,7 +14,6 @@
 #include "platform/engine/load_hooks.h"
 #include "platform/store/prefs.h"
 #include "scenes/game_scene.h"
-#include "scenes/game_scene_view.h"
 #include "servicekit/message_pack_serializer.h"
 #include "servicekit/url.h"
 #include "servicekit/user.h"
@@ -80,7 +79,7 @@ int RunGame(const GameOptions& options) {
   };
   MessagePackInitialize::Register();
   SignInOnceTheGameHasStarted();
-  scenes::RegisterGameSceneWithView(3);
+  scenes::RegisterGameScene(3);
   if (!options.headless) {
     desktop::RunOptions run;
     run.maxFrames = options.framesGiven ? options.frames : 0;

@@ -19,7 +19,7 @@
 #include "platform/engine/engine.h"
 #include "platform/store/prefs.h"
 #include "play/piece_manager.h"
-#include "scenes/game_scene_view.h"
+#include "scenes/game_scene.h"
 #include "tests/desktop/xvfb_display.h"
 
 namespace {
@@ -51,7 +51,7 @@ void GameFrames(benchmark::State& state, bool mode2D) {
     SaveData::SetCPU2Level(10);
     SaveData::SetChessAnime(true);
     engine::Engine eng(std::make_shared<engine::FakeClock>());
-    scenes::RegisterGameSceneWithView(3);
+    scenes::RegisterGameScene(3);
     desktop::Window window;
     desktop::WindowOptions options;
     options.vsync = false;

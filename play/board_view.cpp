@@ -8,6 +8,7 @@
 #include "platform/engine/transform.h"
 
 namespace {
+using engine::Color;
 const char* const kTypeNames[] = {"Pawn", "Rook", "Knight", "Bishop", "Queen", "King"};
 }
 
@@ -25,26 +26,29 @@ void Piece::Initialize(ChessPieceType type, ChessModel* model, bool player, int 
 }
 
 void Piece::SetSelectEffect(bool disp) {
-  selectEffectShown = disp;
-  if (selectEffect) selectEffect->SetActive(disp);
-  if (disp) {
-    selectEffectColor = DrawColor{};
-    selectEffectAngle = 0;
-  }
+  if (!selectEffect) return;
+  selectEffect->gameObject()->SetActive(disp);
+  if (disp) TurnSelectEffect(Color::white(), 0);
 }
 
 void Piece::SetEnpassantEffect(bool kingCheck) {
-  if (kingCheck) return;
-  selectEffectShown = true;
-  if (selectEffect) selectEffect->SetActive(true);
-  selectEffectColor = DrawColor{0, 1, 0, 1};
-  selectEffectAngle = 45;
+  if (kingCheck || !selectEffect) return;
+  selectEffect->gameObject()->SetActive(true);
+  TurnSelectEffect(Color::green(), 45);
+}
+
+// Turned about the piece's vertical axis only, whatever way the picture lies.
+void Piece::TurnSelectEffect(engine::Color color, float yaw) {
+  selectEffect->SetColor(color);
+  engine::Transform* t = selectEffect->transform();
+  t->SetLocalRotation(engine::Quaternion::Euler(0, yaw - selectEffectYaw_, 0) * t->localRotation());
+  selectEffectYaw_ = yaw;
 }
 
 void Piece::ChangeIsDead(bool dead) {
   isDead = dead;
   gameObject()->SetActive(!dead);
-  if (dead) sprite2DAlpha = 1;
+  if (dead && sprite2D) sprite2D->SetColor(Color::white());
 }
 
 void Piece::ChangeIsDeadDebug(bool dead) {
@@ -53,9 +57,15 @@ void Piece::ChangeIsDeadDebug(bool dead) {
 }
 
 void Piece::ChangeDimension(bool mode2D) {
-  if (sprite2D) sprite2D->SetActive(mode2D);
+  if (sprite2D) sprite2D->gameObject()->SetActive(mode2D);
   if (animator) animator->SetActive(!mode2D);
 }
+
+void Piece::SetSprite2D(std::shared_ptr<engine::Sprite> sprite) {
+  if (sprite2D) sprite2D->SetSprite(std::move(sprite));
+}
+
+std::shared_ptr<engine::Sprite> Piece::GetSprite2D() const { return sprite2D ? sprite2D->sprite() : nullptr; }
 
 void Piece::RemapReferences(const engine::CloneMap& map) {
   map.Remap(animator);
@@ -64,10 +74,12 @@ void Piece::RemapReferences(const engine::CloneMap& map) {
   map.Remap(chessModel);
 }
 
-void MoveEffect::Show(MarkerSprite kind, DrawColor c, engine::Vector3 s) {
-  sprite = kind;
-  color = c;
-  scale = s;
+void MoveEffect::Show(const std::shared_ptr<engine::Sprite>& sprite, Color c, engine::Vector3 s) {
+  if (spriteRenderer) {
+    spriteRenderer->SetSprite(sprite);
+    spriteRenderer->SetColor(c);
+    spriteRenderer->transform()->SetLocalScale(s);
+  }
   gameObject()->SetActive(true);
 }
 
@@ -79,28 +91,36 @@ void MoveEffect::SetFalseSprite(bool kingCheck) {
 
 void MoveEffect::SetMoveSprite(bool kingCheck, bool moveDominance) {
   if (kingCheck) return;
-  Show(MarkerSprite::Move, moveDominance ? moveDominanceColor : DrawColor{}, moveSpriteScale);
+  Show(moveSprite, moveDominance ? moveDominanceColor : Color::white(), moveSpriteScale);
   enpassantPlace = castlingPlace = false;
 }
 
 void MoveEffect::SetAttackSprite(bool kingCheck) {
   if (kingCheck) return;
-  Show(MarkerSprite::Attack, cyan, attackSpriteScale);
+  Show(attackSprite, cyan, attackSpriteScale);
   enpassantPlace = castlingPlace = false;
 }
 
 void MoveEffect::SetEnpassantSprite(bool kingCheck) {
   if (kingCheck) return;
-  Show(MarkerSprite::Move, cyan, moveSpriteScale);
+  Show(moveSprite, cyan, moveSpriteScale);
   enpassantPlace = true;
   castlingPlace = false;
 }
 
 void MoveEffect::SetCastlingSprite(bool kingCheck) {
   if (kingCheck) return;
-  Show(MarkerSprite::Move, cyan, moveSpriteScale);
+  Show(moveSprite, cyan, moveSpriteScale);
   castlingPlace = true;
   enpassantPlace = false;
+}
+
+void MoveEffect::SetSpriteRenderer(bool disp) {
+  if (spriteRenderer) spriteRenderer->SetEnabled(disp);
+}
+
+void DominanceEffect::SetSpriteRenderer(bool disp) {
+  if (spriteRenderer) spriteRenderer->SetEnabled(disp);
 }
 
 void DominanceEffect::ResetDominance() {
@@ -132,6 +152,8 @@ void DominanceEffect::SetSprite() {
   } else {
     spriteIndex = w > b ? 5 : 6;
   }
+  if (spriteIndex >= 0 && spriteRenderer && static_cast<size_t>(spriteIndex) < dominanceSpriteList.size())
+    spriteRenderer->SetSprite(dominanceSpriteList[static_cast<size_t>(spriteIndex)]);
   gameObject()->SetActive(spriteIndex >= 0);
 }
 
@@ -215,7 +237,10 @@ void PieceAnimation::Update() {
   transform()->SetLocalPosition({base_.x + d.x * t, base_.y + hop, base_.z + d.z * t});
   if (Piece* f = fading.get()) {
     float v = back ? t : 1 - t;
-    f->sprite2DAlpha = v;
+    if (f->sprite2D) {
+      Color c = f->sprite2D->color();
+      f->sprite2D->SetColor({c.r, c.g, c.b, v});
+    }
     if (f->animator) f->animator->transform()->SetLocalScale({v, v, v});
   }
   if (t >= 1) reachedEnd_ = true;

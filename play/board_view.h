@@ -1,9 +1,8 @@
 #pragma once
 
 // The visible parts of the board: pieces, square markers, dominance markers, capture counters,
-// the move animation and the 3D model holder. They keep their drawn state as values (which
-// picture, colour, scale, alpha) so the window only has to draw them; shown or hidden is the
-// scene object's active flag, so hidden markers take no touches.
+// the move animation and the 3D model holder. Each draws through the renderers on its own
+// objects; shown or hidden is the scene object's active flag, so hidden markers take no touches.
 
 #include <functional>
 #include <memory>
@@ -16,12 +15,8 @@
 #include "platform/engine/math.h"
 #include "platform/engine/mesh_renderer.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/sprite_renderer.h"
 #include "platform/engine/ui_graphic.h"
-
-struct DrawColor {
-  float r = 1, g = 1, b = 1, a = 1;
-  bool operator==(const DrawColor&) const = default;
-};
 
 // Holds one 3D model: which kind it shows and its renderer's materials.
 class ChessModel : public engine::Cloneable<ChessModel> {
@@ -47,15 +42,9 @@ class Piece : public engine::Cloneable<Piece> {
   int y = 0;
   // Parent of the 3D model.
   engine::Ref<engine::GameObject> animator;
-  // The 2D picture: its object, the picture index (kind, side) and its alpha.
-  engine::Ref<engine::GameObject> sprite2D;
-  int sprite2DIndex = -1;
-  float sprite2DAlpha = 1;
-  // Selection ring under the piece.
-  engine::Ref<engine::GameObject> selectEffect;
-  bool selectEffectShown = false;
-  DrawColor selectEffectColor;
-  float selectEffectAngle = 0;
+  engine::Ref<engine::SpriteRenderer> sprite2D;
+  // Selection / en-passant marker under the piece.
+  engine::Ref<engine::SpriteRenderer> selectEffect;
   int moveCount = 0;
   bool isDead = false;
   bool isPawn = false;
@@ -66,31 +55,31 @@ class Piece : public engine::Cloneable<Piece> {
   void ChangeIsDead(bool dead);
   void ChangeIsDeadDebug(bool dead);
   void ChangeDimension(bool mode2D);
-  void SetSprite2D(int index) { sprite2DIndex = index; }
-  int GetSprite2D() const { return sprite2DIndex; }
+  void SetSprite2D(std::shared_ptr<engine::Sprite> sprite);
+  std::shared_ptr<engine::Sprite> GetSprite2D() const;
   int AIIndex() const { return x - 8 * y + 56; }
   void RemapReferences(const engine::CloneMap& map) override;
-};
 
-enum class MarkerSprite { None, Move, Attack };
+ private:
+  void TurnSelectEffect(engine::Color color, float yaw);
+  float selectEffectYaw_ = 0;
+};
 
 class MoveEffect : public engine::Cloneable<MoveEffect> {
  public:
   static constexpr engine::Vector3 moveSpriteScale{0.7f, 0.7f, 0.7f};
   static constexpr engine::Vector3 attackSpriteScale{0.5f, 0.5f, 0.5f};
-  static constexpr DrawColor moveDominanceColor{0.8901961f, 0.3019608f, 0.3019608f, 1};
-  static constexpr DrawColor cyan{0, 1, 1, 1};
+  static constexpr engine::Color moveDominanceColor{0.8901961f, 0.3019608f, 0.3019608f, 1};
+  static constexpr engine::Color cyan{0, 1, 1, 1};
 
+  // The marker's picture, on a child so that its scale leaves the touch box alone.
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;
+  std::shared_ptr<engine::Sprite> moveSprite, attackSprite;
   int x = 0;
   int y = 0;
   bool enpassantPlace = false;
   bool castlingNG = false;
   bool castlingPlace = false;
-  MarkerSprite sprite = MarkerSprite::None;
-  DrawColor color;
-  engine::Vector3 scale = moveSpriteScale;
-  // The picture is drawn (the Mark setting); the marker is touchable either way.
-  bool rendererEnabled = true;
 
   bool Shown() const { return gameObject() && gameObject()->activeSelf(); }
   void SetFalseSprite(bool kingCheck);
@@ -98,15 +87,20 @@ class MoveEffect : public engine::Cloneable<MoveEffect> {
   void SetAttackSprite(bool kingCheck);
   void SetEnpassantSprite(bool kingCheck);
   void SetCastlingSprite(bool kingCheck);
-  void SetSpriteRenderer(bool disp) { rendererEnabled = disp; }
+  // The picture is drawn or not (the Mark setting); the marker is touchable either way.
+  void SetSpriteRenderer(bool disp);
   int AIIndex() const { return x - 8 * y + 56; }
+  void RemapReferences(const engine::CloneMap& map) override { map.Remap(spriteRenderer); }
 
  private:
-  void Show(MarkerSprite kind, DrawColor c, engine::Vector3 s);
+  void Show(const std::shared_ptr<engine::Sprite>& sprite, engine::Color c, engine::Vector3 s);
 };
 
 class DominanceEffect : public engine::Cloneable<DominanceEffect> {
  public:
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;
+  // Seven pictures, by the index that SetSprite picks.
+  std::vector<std::shared_ptr<engine::Sprite>> dominanceSpriteList;
   int x = 0;
   int y = 0;
   int playerDominance = 0;
@@ -114,14 +108,14 @@ class DominanceEffect : public engine::Cloneable<DominanceEffect> {
   bool playerPawnAttack = false;
   bool enemyPawnAttack = false;
   int spriteIndex = -1;
-  bool rendererEnabled = false;
 
-  void SetSpriteRenderer(bool disp) { rendererEnabled = disp; }
+  void SetSpriteRenderer(bool disp);
   void ResetDominance();
   void AddDominance(bool isPlayer, bool dominanceCheckMode, bool pawnAttack);
   void SetSprite();
   bool CheckDominace(bool isPlayer) const;
   bool CheckDominancePawn(bool isPlayer) const;
+  void RemapReferences(const engine::CloneMap& map) override { map.Remap(spriteRenderer); }
 };
 
 // Square marker of a knight's-tour stage; its play is filled in by the knight's-tour work.

@@ -1,29 +1,72 @@
+// The panel shown when a game or a knight's-tour stage ends: outcome picture and glow, reason
+// text, record-save button, the result jingle over lowered music, the rating count, the
+// knight's-tour and online layouts, and the ways on (new game, title, rematch). The rating
+// prompt, the knight's-tour progress and the online exchange are reached through the hooks
+// below until their own parts of the game fill them.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "frame/localization_text.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/sprite.h"
+#include "platform/engine/ui_graphic.h"
 
-// The panel shown when a game ends. Its rating, knight's-tour and online branches are filled
-// in by their own work; here it opens with the outcome and the reason text.
 class ChangeResultUI : public engine::Component {
  public:
-  int result = -1;
-  int nante = 0;
-  std::string resultText;
-  bool lightUI = false;
-  bool kifuSaveButton = false;
-  bool netPlay = false;
-  bool rateFlg = false;
-  // How often the panel was opened (a replay may open it more than once).
-  int openCount = 0;
+  static constexpr float DiffY = 30;
 
-  void SetResult(int r, int plies, const std::string& text, bool rate, bool knight);
-  // Counts the result for the rating prompt; the prompt itself comes with the rating work.
-  virtual bool RateCheck(int /*result*/) { return false; }
-  virtual void InitKnight(bool /*knight*/, bool /*clear*/) {}
-  virtual void InitNetPlay(bool /*waiting*/) { netPlay = true; }
-  virtual void Disconnect() {}
-  void HideSaveButton() { kifuSaveButton = false; }
+  engine::Ref<engine::GameObject> lightUI;
+  engine::Ref<engine::Image> resultImageObj;
+  std::vector<std::shared_ptr<engine::Sprite>> resultImages;
+  engine::Ref<engine::Text> resultTextObj;
+  engine::Ref<engine::GameObject> kifuSaveButton;
+  bool rateFlg = false;
+  std::vector<engine::Ref<engine::GameObject>> knightObjectList, notKnightObjectList;
+  engine::Ref<engine::GameObject> retryButtonKnight, stageMaxTextFrame;
+  engine::Ref<LocalizationText> retryText;
+  engine::Ref<engine::GameObject> retryButton, backButton, titleButton;
+  engine::Ref<LocalizationText> titleButtonText;
+  bool netPlay = false;
+  engine::Ref<engine::GameObject> retryDialog;
+  engine::Ref<LocalizationText> retryDialogText, retryDialogButtonText;
+
+  // The rating prompt's server settings and its dialog (`secondRateDialog`).
+  struct RateHooks {
+    std::function<int()> showCount = [] { return -1; };  // -1: the prompt is off
+    std::function<int()> showWin = [] { return 0; };
+    std::function<void()> addSecondCount = [] {};
+    std::function<bool(int)> openDialog = [](int) { return false; };
+  };
+  // The knight's tour's progress: raise the stored progress; move on (false after the last stage).
+  struct KnightHooks {
+    std::function<void()> stageClear = [] {};
+    std::function<bool()> setNextStage = [] { return true; };
+  };
+  // The online match: the leave or rematch answer, the end of matchmaking, the colour swap.
+  struct OnlineHooks {
+    std::function<void(bool retry)> setRetry = [](bool) {};
+    std::function<void()> disconnect = [] {};
+    std::function<void()> flipColour = [] {};
+  };
+  static RateHooks& Rate();
+  static KnightHooks& Knight();
+  static OnlineHooks& Online();
+
+  void SetResult(int result, int nante, const std::string& resultText, bool rate, bool knight);
+  bool RateCheck(int result);
+  void InitKnight(bool knight, bool clear);
+  void InitNetPlay(bool waiting);
+  void Disconnect();
+  void ClickTitle();
+  void ClickRetry();
+
+  void RemapReferences(const engine::CloneMap& map) override;
+
+ private:
+  static void Rekey(LocalizationText* text, const std::string& key);
 };

@@ -46,7 +46,7 @@ void PieceManager::SaveKifu(const std::string& rawTitle) {
     // A kept game must not wait for the next pause to reach the disk.
     store::Prefs::Save();
     lastSavedSlot = n;
-    if (changeResultUI) changeResultUI->HideSaveButton();
+    if (changeResultUI && changeResultUI->kifuSaveButton) changeResultUI->kifuSaveButton->SetActive(false);
     return;
   }
 }

@@ -1,7 +1,6 @@
 // The board view operations of the controller: camera, 2D/3D, tags, models and settings buttons.
 #include "frame/options.h"
 #include "frame/save_data.h"
-#include "platform/engine/sprite_renderer.h"
 #include "platform/engine/transform.h"
 #include "play/observation_camera.h"
 #include "play/piece_manager.h"
@@ -132,10 +131,7 @@ void PieceManager::ChangeModel(Piece* piece, PieceType pieceType, bool isPlayer,
   const auto& pictures = isPlayer ? chess2DSpritePlayer : chess2DSpriteEnemy;
   // White models keep their template's materials.
   if (!isPlayer) cm->SetMaterial(matBlack, matBlackNone);
-  piece->SetSprite2D(static_cast<int>(pieceType) + (isPlayer ? 0 : 6));
-  if (piece->sprite2D && index < pictures.size()) {
-    if (auto* sr = piece->sprite2D->GetComponent<engine::SpriteRenderer>()) sr->SetSprite(pictures[index]);
-  }
+  if (index < pictures.size()) piece->SetSprite2D(pictures[index]);
   piece->ChangeDimension(Mode2D());
 }
 

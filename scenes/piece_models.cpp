@@ -157,3 +157,20 @@ std::shared_ptr<Mesh> MakeSquareMesh(float size, float thickness) {
   mesh->RecalculateBounds();
   return mesh;
 }
+
+std::shared_ptr<Mesh> MakeBoardMesh(float square, float thickness, engine::Color light, engine::Color dark) {
+  auto board = std::make_shared<Mesh>("Board");
+  auto slab = MakeSquareMesh(square, thickness);
+  for (int file = 0; file < 8; ++file) {
+    for (int rank = 0; rank < 8; ++rank) {
+      Mesh cell = *slab;
+      // Files run along -z and ranks along +x, centred on the origin (a1 at the -x, +z corner).
+      Vector3 at{(rank - 3.5f) * square, 0, (3.5f - file) * square};
+      for (auto& v : cell.vertices) v = v + at;
+      Append(*board, cell);
+      board->colors.insert(board->colors.end(), cell.vertices.size(), (file + rank) % 2 == 1 ? light : dark);
+    }
+  }
+  board->RecalculateBounds();
+  return board;
+}

@@ -11,3 +11,6 @@
 std::shared_ptr<engine::Mesh> MakePieceMesh(ChessPieceType type);
 // One square of the 3D board: a flat slab with its top at height 0.
 std::shared_ptr<engine::Mesh> MakeSquareMesh(float size, float thickness);
+// The 64 squares of the 3D board as one mesh, coloured light and dark (a1 dark), centred on
+// the origin with files along -z and ranks along +x.
+std::shared_ptr<engine::Mesh> MakeBoardMesh(float square, float thickness, engine::Color light, engine::Color dark);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/desktop/image_cache.h"
 #include "platform/engine/log.h"
 #include "platform/engine/resources.h"
 
@@ -31,10 +32,7 @@ Mix_Chunk* MixerAudio::Chunk(const engine::AudioClip& clip) {
   if (clip.path.empty()) return nullptr;
   auto it = chunks_.find(clip.path);
   if (it != chunks_.end()) return it->second;
-  std::filesystem::path file = engine::Resources::AssetPath(clip.path);
-#ifdef CHESS_SOUND_DIR
-  if (!std::filesystem::exists(file)) file = std::filesystem::path(CHESS_SOUND_DIR) / std::filesystem::path(clip.path).filename();
-#endif
+  std::filesystem::path file = AssetFile(clip.path);
   Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
   if (!chunk) engine::Log::Warning("audio: cannot load " + file.string());
   chunks_[clip.path] = chunk;

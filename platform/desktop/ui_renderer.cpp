@@ -63,12 +63,10 @@ std::string StripRichText(const std::string& text) {
   return out;
 }
 
-UiRenderer::UiRenderer(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
+UiRenderer::UiRenderer(SDL_Renderer* renderer, TextRenderer& text)
+    : renderer_(renderer), text_(text), images_(renderer) {}
 
-UiRenderer::~UiRenderer() {
-  for (auto& [path, tex] : images_)
-    if (tex) SDL_DestroyTexture(tex);
-}
+UiRenderer::~UiRenderer() = default;
 
 SDL_FPoint UiRenderer::ToSdl(Vector2 p) const { return {p.x, static_cast<float>(height_) - p.y}; }
 
@@ -130,18 +128,6 @@ void UiRenderer::DrawPlain(engine::Graphic& graphic) {
   }
 }
 
-SDL_Texture* UiRenderer::ImageTexture(const std::string& path) {
-  auto it = images_.find(path);
-  if (it != images_.end()) return it->second;
-  SDL_Texture* tex = nullptr;
-  if (SDL_Surface* s = SDL_LoadBMP(engine::Resources::AssetPath(path).c_str())) {
-    tex = SDL_CreateTextureFromSurface(renderer_, s);
-    SDL_FreeSurface(s);
-  }
-  images_[path] = tex;
-  return tex;
-}
-
 void UiRenderer::DrawImage(engine::Image& image, float alphaScale) {
   engine::RectTransform* rt = image.rectTransform();
   if (!rt) return;
@@ -181,7 +167,7 @@ void UiRenderer::DrawImage(engine::Image& image, float alphaScale) {
     x0 = cx - t.width * s / 2, x1 = cx + t.width * s / 2;
     y0 = cy - t.height * s / 2, y1 = cy + t.height * s / 2;
   } else if (sprite && sprite->texture()) {
-    tex = ImageTexture(sprite->texture()->path());
+    tex = images_.Get(sprite->texture()->path());
   }
   Vector2 corners[4] = {rt->LocalToScreen({x0, y0}), rt->LocalToScreen({x0, y1}), rt->LocalToScreen({x1, y1}),
                         rt->LocalToScreen({x1, y0})};

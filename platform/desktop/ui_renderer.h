@@ -4,10 +4,10 @@
 
 #include <SDL.h>
 
-#include <map>
 #include <string>
 #include <vector>
 
+#include "platform/desktop/image_cache.h"
 #include "platform/desktop/text_renderer.h"
 #include "platform/engine/ui_draw_list.h"
 #include "platform/engine/ui_graphic.h"
@@ -29,12 +29,11 @@ class UiRenderer {
   void DrawText(engine::Text& text, float alphaScale);
   void DrawQuad(const engine::Vector2 corners[4], SDL_Color color, SDL_Texture* texture, const SDL_FPoint uv[4]);
   SDL_FPoint ToSdl(engine::Vector2 p) const;
-  SDL_Texture* ImageTexture(const std::string& path);
 
   SDL_Renderer* renderer_;
   TextRenderer& text_;
   int height_ = 0;
-  std::map<std::string, SDL_Texture*> images_;
+  ImageCache images_;
 };
 
 // Removes rich-text tags such as <color=yellow>, <b>, </size>.

@@ -33,12 +33,10 @@ int Layer(const engine::Renderer& r) { return r.sortingOrder() < 0 ? r.sortingOr
 
 }  // namespace
 
-WorldRenderer::WorldRenderer(SDL_Renderer* renderer, TextRenderer& text) : renderer_(renderer), text_(text) {}
+WorldRenderer::WorldRenderer(SDL_Renderer* renderer, TextRenderer& text)
+    : renderer_(renderer), text_(text), images_(renderer) {}
 
-WorldRenderer::~WorldRenderer() {
-  for (auto& [path, tex] : images_)
-    if (tex) SDL_DestroyTexture(tex);
-}
+WorldRenderer::~WorldRenderer() = default;
 
 void WorldRenderer::Draw(int screenWidth, int screenHeight) {
   lastTriangles_ = 0;
@@ -156,17 +154,9 @@ SDL_Texture* WorldRenderer::TextureFor(const engine::Sprite& sprite, int& width,
   }
   const auto& texture = sprite.texture();
   if (!texture || texture->path().empty()) return nullptr;
-  auto it = images_.find(texture->path());
-  if (it == images_.end()) {
-    SDL_Texture* tex = nullptr;
-    if (SDL_Surface* s = SDL_LoadBMP(engine::Resources::AssetPath(texture->path()).c_str())) {
-      tex = SDL_CreateTextureFromSurface(renderer_, s);
-      SDL_FreeSurface(s);
-    }
-    it = images_.emplace(texture->path(), tex).first;
-  }
-  if (it->second) SDL_QueryTexture(it->second, nullptr, nullptr, &width, &height);
-  return it->second;
+  SDL_Texture* tex = images_.Get(texture->path());
+  if (tex) SDL_QueryTexture(tex, nullptr, nullptr, &width, &height);
+  return tex;
 }
 
 }  // namespace desktop

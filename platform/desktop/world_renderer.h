@@ -4,10 +4,10 @@
 
 #include <SDL.h>
 
-#include <map>
 #include <memory>
 #include <string>
 
+#include "platform/desktop/image_cache.h"
 #include "platform/desktop/text_renderer.h"
 #include "platform/desktop/triangle_batch.h"
 #include "platform/engine/camera.h"
@@ -38,7 +38,7 @@ class WorldRenderer {
   TextRenderer& text_;
   TriangleBatch batch_;
   Light light_;
-  std::map<std::string, SDL_Texture*> images_;
+  ImageCache images_;
   std::size_t lastTriangles_ = 0;
 };
 

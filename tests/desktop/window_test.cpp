@@ -20,7 +20,7 @@
 #include "platform/engine/ui_toggle.h"
 #include "platform/store/prefs.h"
 #include "play/piece_manager.h"
-#include "scenes/game_scene_view.h"
+#include "scenes/game_scene.h"
 #include "tests/desktop/xvfb_display.h"
 
 namespace {
@@ -39,7 +39,7 @@ class WindowTest : public ::testing::Test {
     SaveData::SetCPULevel(1);
     SaveData::SetChessAnime(false);
     eng = std::make_unique<engine::Engine>(std::make_shared<engine::FakeClock>());
-    scenes::RegisterGameSceneWithView(3);
+    scenes::RegisterGameScene(3);
     desktop::WindowOptions options;
     options.software = true;
     options.vsync = false;
@@ -193,6 +193,7 @@ TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
 
 TEST_F(WindowTest, ResigningShowsTheResultPanelAndANewGameFollows) {
   Click(WidgetPixel("ResignButton"));
+  Click(WidgetPixel("ResignYes"));
   Frames(3);
   engine::GameObject* panel = engine::GameObject::Find("ResultPanel");
   ASSERT_NE(panel, nullptr);

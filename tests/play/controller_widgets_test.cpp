@@ -79,11 +79,16 @@ TEST_F(GameTest, TakeBackGoesThroughItsButtonAndDialog) {
   ExpectInStep();
 }
 
-TEST_F(GameTest, ResignButtonEndsTheGame) {
+TEST_F(GameTest, ResignButtonEndsTheGameOnceConfirmed) {
   Boot();
   ASSERT_TRUE(harness->ClickButton("ResignButton"));
+  EXPECT_FALSE(pm->gameSet);  // a stray tap only asks
+  ASSERT_TRUE(harness->ClickButton("ResignNo"));
+  ASSERT_TRUE(harness->ClickButton("ResignButton"));
+  ASSERT_TRUE(harness->ClickButton("ResignYes"));
   EXPECT_TRUE(pm->gameSet);
   EXPECT_TRUE(pm->isResign);
+  EXPECT_FALSE(engine::GameObject::Find("ResignDialog"));
 }
 
 TEST_F(GameTest, ThinkingGaugeShrinksAsTheComputerSearches) {

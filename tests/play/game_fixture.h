@@ -62,6 +62,15 @@ class GameTest : public ::testing::Test {
     return pm;
   }
 
+  // What the result panel shows: the outcome by its picture, and the reason text.
+  int ShownResult() const {
+    const ChangeResultUI& panel = *pm->changeResultUI;
+    for (std::size_t i = 0; i < panel.resultImages.size(); ++i)
+      if (panel.resultImageObj->sprite() == panel.resultImages[i]) return static_cast<int>(i);
+    return -1;
+  }
+  std::string ShownReason() const { return pm->changeResultUI->resultTextObj->text(); }
+
   void Settle() {
     harness->StepUntil([this] { return !pm->AnimationNowOnly() && !pm->prevTwo; }, 2000);
     harness->Step(1);

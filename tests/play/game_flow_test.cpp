@@ -30,8 +30,8 @@ TEST_P(TwoPeople, ScholarsMateEndsTheGameWithLogCountersAndUpload) {
   EXPECT_EQ(pm->c50, "0 0 0 1 2 3 4 0");
   EXPECT_TRUE(pm->gameSet);
   EXPECT_TRUE(pm->isCheckmate);
-  EXPECT_EQ(pm->changeResultUI->result, TaikyokuLogData::WIN);
-  EXPECT_EQ(pm->changeResultUI->resultText, "t31");
+  EXPECT_EQ(ShownResult(), TaikyokuLogData::WIN);
+  EXPECT_EQ(ShownReason(), "t31");
   auto logList = TaikyokuLogManager::GetKyokumenLogData();
   ASSERT_EQ(logList.size(), 1u);
   EXPECT_EQ(logList[0].playerType, PlayerType::Player);
@@ -108,9 +108,9 @@ TEST_F(GameTest, TakeBackRoundTripRestoresBoardsAndCounters) {
 TEST_F(GameTest, ResignBeforeAnyMoveIsLoggedAndCountedButNotUploaded) {
   Boot();
   pm->Resign();
-  EXPECT_EQ(pm->changeResultUI->resultText, "t32");
-  EXPECT_EQ(pm->changeResultUI->result, TaikyokuLogData::LOSE);
-  EXPECT_FALSE(pm->changeResultUI->kifuSaveButton);
+  EXPECT_EQ(ShownReason(), "t32");
+  EXPECT_EQ(ShownResult(), TaikyokuLogData::LOSE);
+  EXPECT_FALSE(pm->changeResultUI->kifuSaveButton->activeSelf());
   EXPECT_EQ(SaveData::PlayCount(), 1);
   EXPECT_EQ(uploader->posts, 0);
 }
@@ -126,8 +126,8 @@ TEST_F(GameTest, ReplayShowsTheEndButLogsAndCountsNothing) {
   EXPECT_TRUE(SaveData::ChessAnime());  // the stored setting is never touched
   harness->Step(2);
   EXPECT_EQ(pm->kifu, record);
-  ASSERT_GE(pm->changeResultUI->openCount, 1);
-  EXPECT_EQ(pm->changeResultUI->resultText, "t31");
+  ASSERT_TRUE(pm->changeResultUI->gameObject()->activeSelf());
+  EXPECT_EQ(ShownReason(), "t31");
   EXPECT_TRUE(TaikyokuLogManager::GetKyokumenLogData().empty());
   EXPECT_EQ(SaveData::PlayCount(), 0);
   EXPECT_EQ(uploader->posts, 0);
@@ -171,8 +171,8 @@ TEST_F(GameTest, FiftiethQuietPlyDrawsWithThePlyRecorded) {
   }
   EXPECT_TRUE(pm->gameSet);
   EXPECT_EQ(pm->ResultReason(), PieceManager::ResultType::Count50);
-  EXPECT_EQ(pm->changeResultUI->resultText, "t106");
-  EXPECT_EQ(pm->changeResultUI->result, TaikyokuLogData::DRAW);
+  EXPECT_EQ(ShownReason(), "t106");
+  EXPECT_EQ(ShownResult(), TaikyokuLogData::DRAW);
   EXPECT_EQ(KifuNotation::Plies(pm->kifu).size(), 50u);
   EXPECT_EQ(KifuNotation::Plies(pm->c50).back(), "50");
   ASSERT_EQ(uploader->posts, 1);
@@ -187,7 +187,7 @@ TEST_F(GameTest, FinishedGameIsSavedIntoTheFirstFreeSlotWithItsTitle) {
   Boot();
   for (const auto& m : kScholar) Play(m[0], m[1], m[2], m[3]);
   ASSERT_TRUE(pm->gameSet);
-  ASSERT_TRUE(pm->changeResultUI->kifuSaveButton);
+  ASSERT_TRUE(pm->changeResultUI->kifuSaveButton->activeSelf());
   pm->SaveKifu("");  // a title is needed
   EXPECT_EQ(SaveData::UserKifuLoad(2), "");
   pm->SaveKifu("mate_in,four");
@@ -196,5 +196,5 @@ TEST_F(GameTest, FinishedGameIsSavedIntoTheFirstFreeSlotWithItsTitle) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->title, "mateinfour");
   EXPECT_EQ(saved->nante, 7);
-  EXPECT_FALSE(pm->changeResultUI->kifuSaveButton);
+  EXPECT_FALSE(pm->changeResultUI->kifuSaveButton->activeSelf());
 }

@@ -7,25 +7,28 @@
 #include "platform/engine/audio.h"
 #include "platform/engine/scene.h"
 #include "platform/store/prefs.h"
-#include "play/result_panel.h"
+#include "play/change_result_ui.h"
 #include "tests/support/harness.h"
 
 namespace {
 
-class ResultPanelTest : public ::testing::Test {
+class ChangeResultUITest : public ::testing::Test {
  protected:
   void SetUp() override {
     store::Prefs::Close();
     Localization::ResetInstance();
-    ResultPanel::Rate() = {};
-    ResultPanel::Knight() = {};
+    ChangeResultUI::Rate() = {};
+    ChangeResultUI::Knight() = {};
     engine::SceneManager::RegisterScene("Game", 0, [] {});
     h.Boot("Game");
     Localization::Initialize("English");
     auto* go = engine::GameObject::Create("ResultPanel");
-    panel = go->AddComponent<ResultPanel>();
-    panel->lightUIObject = Child("Light");
-    panel->kifuSaveButtonObject = Child("Save");
+    panel = go->AddComponent<ChangeResultUI>();
+    panel->lightUI = Child("Light");
+    for (const char* name : {"Win", "Lose", "Draw"}) panel->resultImages.push_back(engine::Sprite::Create(name, {8, 8}));
+    panel->resultImageObj = Child("Picture")->AddComponent<engine::Image>();
+    panel->resultTextObj = Child("Reason")->AddComponent<engine::Text>();
+    panel->kifuSaveButton = Child("Save");
     panel->retryButtonKnight = Child("RetryKnight");
     panel->stageMaxTextFrame = Child("StageMax");
     panel->retryText = Label("RetryText", "t33");
@@ -41,8 +44,8 @@ class ResultPanelTest : public ::testing::Test {
     go->SetActive(false);
   }
   void TearDown() override {
-    ResultPanel::Rate() = {};
-    ResultPanel::Knight() = {};
+    ChangeResultUI::Rate() = {};
+    ChangeResultUI::Knight() = {};
     store::Prefs::Close();
     Localization::ResetInstance();
   }
@@ -59,29 +62,29 @@ class ResultPanelTest : public ::testing::Test {
   std::string Shown(const engine::Ref<LocalizationText>& lt) { return lt->GetComponent<engine::Text>()->text(); }
 
   test_support::Harness h;
-  ResultPanel* panel = nullptr;
+  ChangeResultUI* panel = nullptr;
 };
 
-TEST_F(ResultPanelTest, AGameWithoutPliesOffersNoSaveAndPlaysTheJingleOverQuietMusic) {
+TEST_F(ChangeResultUITest, AGameWithoutPliesOffersNoSaveAndPlaysTheJingleOverQuietMusic) {
   panel->SetResult(1, 0, "Resignation", true, false);
-  h.Step(1);
   EXPECT_TRUE(panel->gameObject()->activeSelf());
-  EXPECT_FALSE(panel->kifuSaveButtonObject->activeSelf());
-  EXPECT_FALSE(panel->lightUIObject->activeSelf());
+  EXPECT_FALSE(panel->kifuSaveButton->activeSelf());
+  EXPECT_FALSE(panel->lightUI->activeSelf());
+  EXPECT_EQ(panel->resultImageObj->sprite(), panel->resultImages[1]);
+  EXPECT_EQ(panel->resultTextObj->text(), "Resignation");
   EXPECT_FLOAT_EQ(SoundManager::Volume::Bgm(), 0.2f);
   auto played = engine::Audio::headless()->Played();
   EXPECT_NE(std::find(played.begin(), played.end(), "result2"), played.end());
 
   panel->SetResult(0, 12, "Checkmate", true, false);
-  h.Step(1);
-  EXPECT_TRUE(panel->kifuSaveButtonObject->activeSelf());
-  EXPECT_TRUE(panel->lightUIObject->activeSelf());
+  EXPECT_TRUE(panel->kifuSaveButton->activeSelf());
+  EXPECT_TRUE(panel->lightUI->activeSelf());
 }
 
-TEST_F(ResultPanelTest, TheRatingPromptIsAskedFromTheThresholdOn) {
+TEST_F(ChangeResultUITest, TheRatingPromptIsAskedFromTheThresholdOn) {
   std::vector<int> asked;
-  ResultPanel::Rate().showCount = [] { return 3; };
-  ResultPanel::Rate().openDialog = [&](int w) {
+  ChangeResultUI::Rate().showCount = [] { return 3; };
+  ChangeResultUI::Rate().openDialog = [&](int w) {
     asked.push_back(w);
     return true;
   };
@@ -90,7 +93,7 @@ TEST_F(ResultPanelTest, TheRatingPromptIsAskedFromTheThresholdOn) {
   EXPECT_EQ(SaveData::AppRateCount(), 4);
 
   asked.clear();
-  ResultPanel::Rate().showWin = [] { return 1; };
+  ChangeResultUI::Rate().showWin = [] { return 1; };
   panel->SetResult(2, 5, "", true, false);  // a draw: the dialog gets 2 and stays shut
   EXPECT_EQ(asked, (std::vector<int>{2}));
 
@@ -98,8 +101,8 @@ TEST_F(ResultPanelTest, TheRatingPromptIsAskedFromTheThresholdOn) {
   EXPECT_EQ(SaveData::AppRateCount(), 5);
 }
 
-TEST_F(ResultPanelTest, KnightsTourLayout) {
-  ResultPanel::Knight().setNextStage = [] { return false; };  // the last stage of its board
+TEST_F(ChangeResultUITest, KnightsTourLayout) {
+  ChangeResultUI::Knight().setNextStage = [] { return false; };  // the last stage of its board
   panel->SetResult(0, 0, "", false, true);
   EXPECT_FALSE(panel->retryButtonKnight->activeSelf());
   EXPECT_TRUE(panel->stageMaxTextFrame->activeSelf());
@@ -109,7 +112,7 @@ TEST_F(ResultPanelTest, KnightsTourLayout) {
   EXPECT_EQ(Shown(panel->retryText), Localization::GetText("t33"));
 }
 
-TEST_F(ResultPanelTest, WaitingForAnOpponentLeavesOnlyTheTitleButton) {
+TEST_F(ChangeResultUITest, WaitingForAnOpponentLeavesOnlyTheTitleButton) {
   panel->InitNetPlay(true);
   EXPECT_FALSE(panel->retryButton->activeSelf());
   EXPECT_FALSE(panel->backButton->activeSelf());
@@ -117,7 +120,7 @@ TEST_F(ResultPanelTest, WaitingForAnOpponentLeavesOnlyTheTitleButton) {
   EXPECT_EQ(Shown(panel->titleButtonText), Localization::GetText("net3"));
 }
 
-TEST_F(ResultPanelTest, ALostConnectionWithoutNetworkSaysSo) {
+TEST_F(ChangeResultUITest, ALostConnectionWithoutNetworkSaysSo) {
   panel->Disconnect();  // outside the online layout: nothing
   EXPECT_FALSE(panel->retryDialog->activeSelf());
   panel->InitNetPlay(false);

@@ -1,0 +1,170 @@
+// What stays on screen around the board in "Game": name tags with their turn bars, lost-piece
+// counters, the thinking gauge, the footer buttons and the replay buttons.
+#include "frame/options.h"
+#include "play/piece_manager.h"
+#include "scenes/game_scene_parts.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes::game_parts {
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Vector2;
+using namespace ui_kit;
+
+const Color kTurnBar{1, 0.78f, 0.2f, 1};
+
+// A counter shows its piece only once a piece of that kind has been lost.
+class LostPieceGlyph : public engine::Component {
+ public:
+  engine::Ref<PieceCount> count;
+  engine::Ref<GameObject> glyph;
+
+ protected:
+  void LateUpdate() override {
+    if (count && glyph) glyph->SetActive(count->GetPieceCount() > 0);
+  }
+};
+
+std::shared_ptr<engine::Sprite> TextPicture(const std::string& text, float size) {
+  auto s = engine::Sprite::Create(text, {size, size}, 100);
+  s->SetGlyph(text);
+  return s;
+}
+
+void BuildTags(PieceManager& pm, GameObject* canvas) {
+  auto tag = [](const char* name, const char* file) {
+    return engine::Sprite::Create(std::make_shared<engine::Texture2D>(name, 8, 8, file));
+  };
+  pm.playerTagSprite = tag("TagWhite", "pictures/tag_white.bmp");
+  pm.enemyTagSprite = tag("TagBlack", "pictures/tag_black.bmp");
+  pm.enemyNameTag = MakeImage("EnemyNameTag", canvas, {0.5f, 1}, {0, -150}, {1000, 130}, Color::white());
+  pm.enemyNameText = MakeText("EnemyNameText", pm.enemyNameTag->gameObject(), {0.5f, 0.5f}, {-200, 0}, {500, 100},
+                              "", 44, palette::text, engine::TextAnchor::MiddleCenter, "CPU");
+  pm.enemyLevelText = MakeText("EnemyLevelText", pm.enemyNameTag->gameObject(), {0.5f, 0.5f}, {300, 0}, {300, 100},
+                               "", 44);
+  pm.playerNameTag = MakeImage("PlayerNameTag", canvas, {0.5f, 0}, {0, 330}, {1000, 130}, Color::white());
+  pm.playerNameText = MakeText("PlayerNameText", pm.playerNameTag->gameObject(), {0.5f, 0.5f}, {0, 0}, {600, 100},
+                               "", 44);
+  pm.enemyTag3 = MakeImage("EnemyTurnTag", canvas, {0.5f, 1}, {0, -222}, {1000, 14}, kTurnBar)->gameObject();
+  pm.enemyTag3->SetActive(false);
+  pm.playerTag3 = MakeImage("PlayerTurnTag", canvas, {0.5f, 0}, {0, 258}, {1000, 14}, kTurnBar)->gameObject();
+}
+
+// Black's losses sit under the top tag, white's over the bottom one.
+void BuildCounters(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
+  pm.numSpriteList.clear();
+  pm.numSpriteList.push_back(TextPicture(" ", 60));
+  for (int n = 1; n <= 9; ++n) pm.numSpriteList.push_back(TextPicture("×" + std::to_string(n), 60));
+  pm.blackCountObject = MakeRect("BlackPieceCount", canvas, {0.5f, 1}, {0, -262}, {900, 60})->gameObject();
+  pm.whiteCountObject = MakeRect("WhitePieceCount", canvas, {0.5f, 0}, {0, 218}, {900, 60})->gameObject();
+  for (int t = 0; t < static_cast<int>(ChessPieceType::Max); ++t) {
+    auto type = static_cast<ChessPieceType>(t);
+    for (bool white : {true, false}) {
+      GameObject* row = white ? pm.whiteCountObject.get() : pm.blackCountObject.get();
+      engine::Image* cell = MakeImage((white ? "White_" : "Black_") + PieceTypeName(type), row, {0.5f, 0.5f},
+                                      {-375.0f + 150 * t, 0}, {60, 60}, {0.92f, 0.92f, 0.92f, 1});
+      cell->SetSprite(pm.numSpriteList[0]);
+      cell->SetRaycastTarget(false);
+      auto* count = cell->gameObject()->AddComponent<PieceCount>();
+      count->countImage = cell;
+      engine::Image* glyph = MakeImage("Glyph", cell->gameObject(), {0.5f, 0.5f}, {-50, 0}, {64, 64}, Color::white());
+      glyph->SetSprite(pictures.Piece(type, white));
+      glyph->SetRaycastTarget(false);
+      auto* shown = cell->gameObject()->AddComponent<LostPieceGlyph>();
+      shown->count = count;
+      shown->glyph = glyph->gameObject();
+      (white ? pm.whitePieceCountList : pm.blackPieceCountList).push_back(count);
+    }
+  }
+}
+
+void BuildThinking(PieceManager& pm, GameObject* canvas) {
+  engine::Image* thinking = MakeImage("Thinking", canvas, {0.5f, 1}, {0, -300}, {320, 40}, {0, 0, 0, 0.5f});
+  pm.thinkingObject = thinking->gameObject();
+  // Anchored on its left edge, so the bar shrinks towards the left as the search goes on.
+  engine::Image* gauge = MakeImage("ThinkingGauge", thinking->gameObject(), {0, 0.5f}, {11, 0},
+                                   {PieceManager::maxThinkingGaugeSize, 22}, {0.3f, 0.7f, 1, 1});
+  gauge->rectTransform()->SetPivot({0, 0.5f});
+  pm.thinkingGauge = gauge->rectTransform();
+  pm.thinkingObject->SetActive(false);
+}
+
+// The resignation is asked once more (a stray tap must not lose the game); the question is
+// made over everything else, once the footer exists.
+using DialogSlot = std::shared_ptr<engine::Ref<GameObject>>;
+
+void BuildResignDialog(PieceManager& pm, GameObject* canvas, const DialogSlot& slot) {
+  GameObject* ask = ModalWindow("ResignDialog", canvas, {820, 420});
+  MakeText("ResignText", ask, {0.5f, 1}, {0, -110}, {760, 140}, "t40", 48);
+  engine::Ref<GameObject> layer(ask->transform()->parent()->gameObject());
+  ControllerButton("ResignYes", ask, {0.5f, 0}, {-190, 100}, {300, 110}, "t9", pm, [layer](PieceManager& p) {
+    if (layer) layer->SetActive(false);
+    p.Resign();
+  });
+  ControllerButton("ResignNo", ask, {0.5f, 0}, {190, 100}, {300, 110}, "t15", pm, [layer](PieceManager&) {
+    if (layer) layer->SetActive(false);
+  });
+  layer->SetActive(false);
+  *slot = layer;
+}
+
+void BuildFooter(PieceManager& pm, GameObject* canvas, const DialogSlot& resignDialog) {
+  GameObject* footer = MakeRect("FooterButtons", canvas, {0.5f, 0}, {0, 110}, {1080, 150})->gameObject();
+  pm.footerButtons.push_back(footer);
+  const Vector2 size{200, 120};
+  ControllerButton("ResignButton", footer, {0.5f, 0.5f}, {-428, 0}, size, "t35", pm,
+                   [resignDialog](PieceManager& p) {
+                     if (*resignDialog && !p.gameSet) (*resignDialog)->SetActive(true);
+                   });
+  pm.prevTwoButton = ControllerButton("PrevTwoButton", footer, {0.5f, 0.5f}, {-214, 0}, size, "t36", pm,
+                                      [](PieceManager& p) { p.OpenPrevTwoDialog(); });
+  ControllerButton("CameraButton", footer, {0.5f, 0.5f}, {0, 0}, size, "t37", pm,
+                   [](PieceManager& p) { p.ChangeCamera(); });
+  ControllerButton("DimensionButton", footer, {0.5f, 0.5f}, {214, 0}, size, "t38", pm,
+                   [](PieceManager& p) { p.ChangeDimension(); });
+  // The footer changes some settings too, so the switches are read again as the window opens.
+  ControllerButton("SettingButton", footer, {0.5f, 0.5f}, {428, 0}, size, "t3", pm, [](PieceManager& p) {
+    p.SettingOpen();
+    if (p.settingManager) p.settingManager->Init();
+  });
+}
+
+void BuildReplay(PieceManager& pm, GameObject* canvas) {
+  GameObject* replay = MakeRect("KifuPlayPanel", canvas, {0.5f, 0}, {0, 110}, {1080, 220})->gameObject();
+  pm.kifuPlayObject = replay;
+  pm.kifuTurnText = MakeText("KifuTurnText", replay, {0.5f, 1}, {0, -30}, {400, 60}, "", 40);
+  const Vector2 size{220, 120};
+  struct Step {
+    const char* name;
+    const char* label;
+    void (PieceManager::*press)();
+  };
+  const Step steps[4] = {{"KifuResetButton", "|<", &PieceManager::ResetFromKifu},
+                         {"KifuPrevButton", "<", &PieceManager::PrevFromKifu},
+                         {"KifuNextButton", ">", &PieceManager::NextFromKifu},
+                         {"KifuEndButton", ">|", &PieceManager::EndFromKifu}};
+  for (int i = 0; i < 4; ++i) {
+    auto press = steps[i].press;
+    ControllerButton(steps[i].name, replay, {0.5f, 0}, {-360.0f + 240 * i, 70}, size, "", pm,
+                     [press](PieceManager& p) { (p.*press)(); }, steps[i].label);
+  }
+  replay->SetActive(false);
+  pm.gamePanelObject = MakeRect("GamePanel", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+}
+
+}  // namespace
+
+void BuildHud(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
+  BuildTags(pm, canvas);
+  BuildCounters(pm, canvas, pictures);
+  BuildThinking(pm, canvas);
+  auto resignDialog = std::make_shared<engine::Ref<GameObject>>();
+  BuildFooter(pm, canvas, resignDialog);
+  BuildReplay(pm, canvas);
+  BuildResignDialog(pm, canvas, resignDialog);
+}
+
+}  // namespace scenes::game_parts
