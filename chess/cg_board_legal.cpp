@@ -228,60 +228,6 @@ int cgBoard::ListLegalMoves(bool asWhite, cgUnblockedMove* out, int capacity) {
   return n;
 }
 
-int cgListing::CapturesByWeight(cgUnblockedMove* out, int capacity) {
-  int n = 0, kings = 0;
-  Visit<true, false>(
-      [&](const cgUnblockedMove& m) {
-        if (n >= capacity) return;
-        // Captures of a king (weight 50) go behind the others, in their order.
-        if (m.positionalVal == cgValueModifiers::AlphaBeta_Weight_Capture) {
-          int at = n - kings;
-          for (int i = n; i > at; --i) out[i] = out[i - 1];
-          out[at] = m;
-        } else {
-          out[n] = m;
-          ++kings;
-        }
-        ++n;
-      },
-      NoQuiet{});
-  return n;
-}
-
-int cgListing::QuietByWeight(cgUnblockedMove* out, int capacity) {
-  auto& scratch = board_.scratch_.items;
-  int n = 0;
-  Visit<false, true>(
-      [&](const cgUnblockedMove& m) {
-        if (n < cgBoard::kListCapacity) scratch[static_cast<std::size_t>(n++)] = m;
-      },
-      AllQuiet{});
-  if (n == 0) return 0;
-  // Highest weight first, equal weights in generation order: a counting sort over the weights
-  // that occur.
-  std::array<std::uint16_t, 256> starts;
-  int lo = 255, hi = 0;
-  for (int i = 0; i < n; ++i) {
-    const int key = 127 - scratch[static_cast<std::size_t>(i)].positionalVal;
-    lo = std::min(lo, key);
-    hi = std::max(hi, key);
-  }
-  for (int k = lo; k <= hi; ++k) starts[static_cast<std::size_t>(k)] = 0;
-  for (int i = 0; i < n; ++i) ++starts[static_cast<std::size_t>(127 - scratch[static_cast<std::size_t>(i)].positionalVal)];
-  int sum = 0;
-  for (int k = lo; k <= hi; ++k) {
-    const int c = starts[static_cast<std::size_t>(k)];
-    starts[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>(sum);
-    sum += c;
-  }
-  for (int i = 0; i < n; ++i) {
-    const cgUnblockedMove& m = scratch[static_cast<std::size_t>(i)];
-    const int at = starts[static_cast<std::size_t>(127 - m.positionalVal)]++;
-    if (at < capacity) out[at] = m;
-  }
-  return std::min(n, capacity);
-}
-
 cgMoveList cgBoard::findStrictLegalMoves(bool asWhite) {
   cgMoveList list = findLegalMoves(asWhite);
   for (std::size_t i = list.size(); i-- > 0;)
@@ -298,33 +244,28 @@ int cgBoard::_findKing(bool white) const {
 
 bool cgBoard::_attackedBy(int square, bool byWhite) const {
   const int sign = byWhite ? 1 : -1;
-  // Pawns: a white pawn attacks up the board (towards index 0), a black one down.
-  for (int d : {7, 9}) {
-    const int from = byWhite ? square + d : square - d;
-    if (from < 0 || from > 63) continue;
-    if (squares[static_cast<std::size_t>(from)] != sign * kPawn) continue;
-    if (cgMoveGenerator::StepAllowed(from, square - from)) return true;
-  }
-  for (std::int8_t t : gPatterns[kKnight][square]->moves)
-    if (squares[static_cast<std::size_t>(t)] == sign * kKnight) return true;
-  for (std::int8_t t : gPatterns[kKing][square]->moves)
-    if (squares[static_cast<std::size_t>(t)] == sign * kKing) return true;
-  auto slides = [&](int patternSlot, std::int8_t other) {
-    bool rayOpen = true;
-    for (std::int8_t t : gPatterns[patternSlot][square]->moves) {
-      if (t < 0) {
-        rayOpen = true;
-        continue;
-      }
-      if (!rayOpen) continue;
-      const std::int8_t q = squares[static_cast<std::size_t>(t)];
-      if (q == 0) continue;
-      if (q == sign * other || q == sign * kQueen) return true;
-      rayOpen = false;
-    }
+  const auto& tables = cgBits::kTables;
+  const auto sq = static_cast<std::size_t>(square);
+  auto holds = [&](int s, std::int8_t kind) { return squares[static_cast<std::size_t>(s)] == sign * kind; };
+  auto anyHolds = [&](const cgBits::Targets& targets, std::int8_t kind) {
+    for (int i = 0; i < targets.size; ++i)
+      if (holds(targets.squares[static_cast<std::size_t>(i)], kind)) return true;
     return false;
   };
-  return slides(kRook, kRook) || slides(kBishop, kBishop);
+  // A pawn attacks `square` from where a pawn of the other colour on `square` would attack.
+  for (cgBits::Set pawns = tables.pawnAttacks[byWhite ? 1 : 0][sq]; pawns;)
+    if (holds(cgBits::PopFirst(pawns), kPawn)) return true;
+  if (anyHolds(tables.knight[sq], kKnight) || anyHolds(tables.king[sq], kKing)) return true;
+  for (int dir = 0; dir < 8; ++dir) {
+    const cgBits::Ray& ray = cgBits::RayFrom(dir, square);
+    for (int i = 0; i < ray.size; ++i) {
+      const int s = ray.squares[static_cast<std::size_t>(i)];
+      if (squares[static_cast<std::size_t>(s)] == 0) continue;
+      if (holds(s, kQueen) || holds(s, cgBits::IsOrthogonal(dir) ? kRook : kBishop)) return true;
+      break;
+    }
+  }
+  return false;
 }
 
 bool cgBoard::verifyLegality(const cgMoveRef& testMove) {

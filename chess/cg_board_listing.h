@@ -7,6 +7,8 @@
 // each kind. The quiet pass asks before each piece whether its quiet moves are wanted.
 #pragma once
 
+#include <type_traits>
+
 #include "chess/cg_board.h"
 #include "chess/cg_threats.h"
 
@@ -16,6 +18,7 @@ class cgListing {
   // findLegalMoves does).
   cgListing(cgBoard& board, bool asWhite);
 
+  // Takes no quiet move.
   struct NoQuiet {
     bool Piece(int, std::int8_t) { return false; }
     bool Ray(int, std::int8_t, int, int) { return false; }
@@ -48,6 +51,8 @@ class cgListing {
 
  private:
   using Set = cgBits::Set;
+  template <bool kCaptures, bool kQuiet, class Emit, class Filter>
+  class Pass;
 
   // Where the side's king may step: off every square the opponent reaches (found on first need).
   Set KingSquares() {
@@ -77,146 +82,178 @@ inline cgListing::cgListing(cgBoard& board, bool asWhite)
   checkAnswers_ = threats_.checkers == 0 ? ~Set{0} : threats_.checkers == 1 ? threats_.blocks : 0;
 }
 
+// One visit of the side's pieces: each piece kind's moves in its pattern's order.
 template <bool kCaptures, bool kQuiet, class Emit, class Filter>
-int cgListing::Visit(Emit&& emit, Filter&& filter) {
-  using cgBits::Bit;
+class cgListing::Pass {
+ public:
+  Pass(cgListing& listing, Emit& emit, Filter& filter)
+      : l_(listing),
+        b_(listing.board_),
+        emit_(emit),
+        filter_(filter),
+        white_(listing.white_),
+        enemies_(listing.board_._sideSet(!listing.white_)) {}
+
+  int Run() {
+    l_.stopped_ = false;
+    for (Set own = b_._sideSet(white_); own && !l_.stopped_;) Piece(cgBits::PopFirst(own));
+    if (kQuiet && l_.threats_.checkers == 0) Castlings();
+    return count_;
+  }
+
+ private:
   using V = cgValueModifiers;
-  const auto& squares = board_.squares;
-  const bool white = white_;
-  const int sign = white ? 1 : -1;
-  const Set enemies = board_._sideSet(!white);
-  int count = 0;
-  auto put = [&](int from, int to, int weight, cgUnblockedMove::Kind kind = cgUnblockedMove::Simple,
-                 int attacking = 0) {
-    ++count;
-    emit(cgUnblockedMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
-                         static_cast<std::int8_t>(weight), kind, static_cast<std::uint8_t>(attacking)});
-  };
+
+  std::int8_t At(int square) const { return b_.squares[static_cast<std::size_t>(square)]; }
+
+  void Piece(int from) {
+    const std::int8_t piece = At(from);
+    const bool quiet = kQuiet && filter_.Piece(from, piece);
+    if (!kCaptures && !quiet) return;
+    const int kind = white_ ? piece : -piece;
+    const auto f = static_cast<std::size_t>(from);
+    if (kind == 6) {
+      if (quiet || (kCaptures && l_.capturesAllowed_ && (cgBits::kTables.kingMasks[f] & enemies_)))
+        Jumps(from, cgBits::kTables.king[f], 6, l_.KingSquares(), quiet);
+      return;
+    }
+    // Two checkers leave only king moves.
+    if (!l_.checkAnswers_) return;
+    const Set pinLine = (l_.threats_.pinned & Bit(from)) ? l_.threats_.PinLine(from) : ~Set{0};
+    const Set allowed = l_.checkAnswers_ & pinLine;
+    static constexpr int kQueenDirs[8] = {0, 1, 2, 3, 4, 5, 6, 7};
+    switch (kind) {
+      case 1: Pawn(from, allowed, pinLine, quiet); break;
+      case 3:
+        if (quiet || (cgBits::kTables.knightMasks[f] & enemies_)) Jumps(from, cgBits::kTables.knight[f], 3, allowed, quiet);
+        break;
+      case 2: Slides(from, cgBits::kRookDirs, 4, 2, allowed, quiet); break;
+      case 4: Slides(from, cgBits::kBishopDirs, 4, 4, allowed, quiet); break;
+      default: Slides(from, kQueenDirs, 8, 5, allowed, quiet); break;
+    }
+  }
+
+  void Put(int from, int to, int weight, cgUnblockedMove::Kind kind = cgUnblockedMove::Simple, int attacking = 0) {
+    ++count_;
+    emit_(cgUnblockedMove{static_cast<std::uint8_t>(from), static_cast<std::uint8_t>(to),
+                          static_cast<std::int8_t>(weight), kind, static_cast<std::uint8_t>(attacking)});
+  }
+
   // A move onto an occupied square: a capture of the other side's piece, when captures exist.
-  auto capture = [&](int from, int to, std::int8_t target, Set allowed) {
-    if (!kCaptures || (target > 0) == white || !capturesAllowed_ || !(allowed & Bit(to))) return;
-    put(from, to, target == 6 || target == -6 ? V::AlphaBeta_Weight_Check : V::AlphaBeta_Weight_Capture);
-  };
-  auto jumps = [&](int from, const cgBits::Targets& targets, int kind, Set allowed, bool quiet) {
+  void Capture(int from, int to, std::int8_t target, Set allowed) {
+    if (!kCaptures || (target > 0) == white_ || !l_.capturesAllowed_ || !(allowed & Bit(to))) return;
+    Put(from, to, target == 6 || target == -6 ? V::AlphaBeta_Weight_Check : V::AlphaBeta_Weight_Capture);
+  }
+
+  void Jumps(int from, const cgBits::Targets& targets, int kind, Set allowed, bool quiet) {
     for (int i = 0; i < targets.size; ++i) {
       const int to = targets.squares[static_cast<std::size_t>(i)];
-      const std::int8_t target = squares[static_cast<std::size_t>(to)];
-      if (target != 0) {
-        capture(from, to, target, allowed);
-      } else if (quiet && (allowed & Bit(to))) {
-        put(from, to, cgMoveSet::QuietWeight(static_cast<std::int8_t>(kind), from, to));
-      }
+      const std::int8_t target = At(to);
+      if (target != 0)
+        Capture(from, to, target, allowed);
+      else if (quiet && (allowed & Bit(to)))
+        Put(from, to, cgMoveSet::QuietWeight(static_cast<std::int8_t>(kind), from, to));
     }
-  };
-  auto slides = [&](int from, const int* dirs, int dirCount, int kind, Set allowed, bool quiet) {
+  }
+
+  void Slides(int from, const int* dirs, int dirCount, int kind, Set allowed, bool quiet) {
     for (int d = 0; d < dirCount; ++d) {
-      const int dir = dirs[d];
-      if (!quiet) {
-        // Only the ray's first piece matters, and only when the ray holds an opponent's piece.
-        const Set line = cgBits::RayMask(dir, from);
-        if (!(line & enemies)) continue;
-        const Set blockers = line & board_._occupied();
-        if (blockers) {
-          const int to = cgBits::Nearest(dir, blockers);
-          capture(from, to, squares[static_cast<std::size_t>(to)], allowed);
-        }
-        continue;
-      }
-      const cgBits::Ray& ray = cgBits::RayFrom(dir, from);
-      if (!kCaptures && allowed == ~Set{0}) {
-        const Set blockers = cgBits::RayMask(dir, from) & board_._occupied();
-        const int length = blockers ? (cgBits::Nearest(dir, blockers) - from) / cgBits::kSteps[dir] - 1 : ray.size;
-        if (length == 0) continue;
-        if (!filter.Ray(from, squares[static_cast<std::size_t>(from)], dir, length)) {
-          count += length;
-          continue;
-        }
-      }
-      for (int i = 0; i < ray.size; ++i) {
-        const int to = ray.squares[static_cast<std::size_t>(i)];
-        const std::int8_t target = squares[static_cast<std::size_t>(to)];
-        if (target != 0) {
-          capture(from, to, target, allowed);
-          break;
-        }
-        if (!(allowed & Bit(to))) continue;
-        put(from, to, cgMoveSet::QuietWeight(static_cast<std::int8_t>(kind), from, to));
+      if (quiet)
+        SlideRay(from, dirs[d], kind, allowed);
+      else
+        FirstOnRay(from, dirs[d], allowed);
+    }
+  }
+
+  // Captures only: just the ray's first piece matters, and only when the ray holds an opponent's.
+  void FirstOnRay(int from, int dir, Set allowed) {
+    const Set line = cgBits::RayMask(dir, from);
+    if (!(line & enemies_)) return;
+    if (const Set blockers = line & b_._occupied()) {
+      const int to = cgBits::Nearest(dir, blockers);
+      Capture(from, to, At(to), allowed);
+    }
+  }
+
+  void SlideRay(int from, int dir, int kind, Set allowed) {
+    const cgBits::Ray& ray = cgBits::RayFrom(dir, from);
+    if (!kCaptures && allowed == ~Set{0}) {
+      // A ray neither a pin nor a check restricts: the filter may take its quiet moves as counted.
+      const Set blockers = cgBits::RayMask(dir, from) & b_._occupied();
+      const int length = blockers ? (cgBits::Nearest(dir, blockers) - from) / cgBits::kSteps[dir] - 1 : ray.size;
+      if (length == 0) return;
+      if (!filter_.Ray(from, At(from), dir, length)) {
+        count_ += length;
+        return;
       }
     }
-  };
-  auto pawn = [&](int from, Set allowed, Set pinLine, bool quiet) {
-    const int forward = white ? -8 : 8;
+    for (int i = 0; i < ray.size; ++i) {
+      const int to = ray.squares[static_cast<std::size_t>(i)];
+      const std::int8_t target = At(to);
+      if (target != 0) {
+        Capture(from, to, target, allowed);
+        return;
+      }
+      if (allowed & Bit(to)) Put(from, to, cgMoveSet::QuietWeight(static_cast<std::int8_t>(kind), from, to));
+    }
+  }
+
+  void Pawn(int from, Set allowed, Set pinLine, bool quiet) {
+    const int forward = white_ ? -8 : 8;
     const int ahead = from + forward;
-    if (quiet && ahead >= 0 && ahead <= 63 && squares[static_cast<std::size_t>(ahead)] == 0) {
-      auto weight = [&](int to) { return cgMoveSet::QuietWeight(1, from, to); };
-      if (allowed & Bit(ahead)) put(from, ahead, weight(ahead));
-      const bool home = white ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
+    if (quiet && ahead >= 0 && ahead <= 63 && At(ahead) == 0) {
+      if (allowed & Bit(ahead)) Put(from, ahead, cgMoveSet::QuietWeight(1, from, ahead));
+      const bool home = white_ ? (from >= 48 && from <= 55) : (from >= 8 && from <= 15);
       const int twoAhead = ahead + forward;
-      if (home && squares[static_cast<std::size_t>(twoAhead)] == 0 && (allowed & Bit(twoAhead)))
-        put(from, twoAhead, weight(twoAhead));
+      if (home && At(twoAhead) == 0 && (allowed & Bit(twoAhead)))
+        Put(from, twoAhead, cgMoveSet::QuietWeight(1, from, twoAhead));
     }
     if (!kCaptures) return;
-    const Set diagonals = cgBits::kTables.pawnAttacks[white ? 0 : 1][static_cast<std::size_t>(from)];
-    for (int step : {white ? -7 : 7, white ? -9 : 9}) {
+    const Set diagonals = cgBits::kTables.pawnAttacks[white_ ? 0 : 1][static_cast<std::size_t>(from)];
+    for (int step : {white_ ? -7 : 7, white_ ? -9 : 9}) {
       const int to = from + step;
       if (!(diagonals & Bit(to & 63))) continue;
-      const std::int8_t target = squares[static_cast<std::size_t>(to)];
-      if (target != 0) {
-        capture(from, to, target, allowed);
-      } else if (to == board_._enPassantSquare) {
-        // In check, taking the checking pawn answers it as well as blocking does.
-        const Set answers = Bit(to) | Bit(board_._enPassantCapturesOn);
-        const bool answersCheck =
-            threats_.checkers == 0 || (threats_.checkers == 1 && (threats_.blocks & answers));
-        if (answersCheck && (pinLine & Bit(to)))
-          put(from, to, V::AlphaBeta_Weight_Capture, cgUnblockedMove::EnPassant, board_._enPassantCapturesOn);
-      }
-    }
-  };
-
-  constexpr int rookDirs[4] = {1, 3, 4, 6};
-  constexpr int bishopDirs[4] = {0, 2, 5, 7};
-  constexpr int queenDirs[8] = {0, 1, 2, 3, 4, 5, 6, 7};
-  stopped_ = false;
-  for (Set own = board_._sideSet(white); own && !stopped_;) {
-    const int from = cgBits::PopFirst(own);
-    const std::int8_t piece = squares[static_cast<std::size_t>(from)];
-    const bool quiet = kQuiet && filter.Piece(from, piece);
-    if (!kCaptures && !quiet) continue;
-    const int kind = piece * sign;
-    if (kind == 6) {
-      const auto f = static_cast<std::size_t>(from);
-      if (quiet || (kCaptures && capturesAllowed_ && (cgBits::kTables.kingMasks[f] & enemies)))
-        jumps(from, cgBits::kTables.king[f], 6, KingSquares(), quiet);
-      continue;
-    }
-    const Set pinLine = (threats_.pinned & Bit(from)) ? threats_.PinLine(from) : ~Set{0};
-    // Two checkers leave only king moves.
-    if (!checkAnswers_) continue;
-    const Set allowed = checkAnswers_ & pinLine;
-    switch (kind) {
-      case 1: pawn(from, allowed, pinLine, quiet); break;
-      case 3:
-        if (!quiet && !(cgBits::kTables.knightMasks[static_cast<std::size_t>(from)] & enemies)) break;
-        jumps(from, cgBits::kTables.knight[static_cast<std::size_t>(from)], 3, allowed, quiet);
-        break;
-      case 2: slides(from, rookDirs, 4, 2, allowed, quiet); break;
-      case 4: slides(from, bishopDirs, 4, 4, allowed, quiet); break;
-      default: slides(from, queenDirs, 8, 5, allowed, quiet); break;
+      if (const std::int8_t target = At(to); target != 0)
+        Capture(from, to, target, allowed);
+      else if (to == b_._enPassantSquare)
+        EnPassant(from, to, pinLine);
     }
   }
 
-  if (kQuiet && threats_.checkers == 0) {
-    cgBoard::Castlings c = board_._castlings(white);
-    if (c.canLong || c.canShort) {
-      // Any square the opponent reaches or pushes a pawn onto stops castling across it.
-      const Set safe = KingSquares() & ~cgPawnPushes(board_.sets_, !white);
-      auto open = [&](int a, int b) { return (safe & Bit(a)) && (safe & Bit(b)); };
-      if (c.canLong && open(c.home - 2, c.home - 1))
-        put(c.home, c.home - 2, V::AlphaBeta_Weight_LongCastle, cgUnblockedMove::Castling);
-      if (c.canShort && open(c.home + 1, c.home + 2))
-        put(c.home, c.home + 2, V::AlphaBeta_Weight_ShortCastle, cgUnblockedMove::Castling);
-    }
+  void EnPassant(int from, int to, Set pinLine) {
+    const cgThreats& t = l_.threats_;
+    // In check, taking the checking pawn answers it as well as blocking does.
+    const Set answers = Bit(to) | Bit(b_._enPassantCapturesOn);
+    const bool answersCheck = t.checkers == 0 || (t.checkers == 1 && (t.blocks & answers));
+    if (answersCheck && (pinLine & Bit(to)))
+      Put(from, to, V::AlphaBeta_Weight_Capture, cgUnblockedMove::EnPassant, b_._enPassantCapturesOn);
   }
-  return count;
+
+  void Castlings() {
+    const cgBoard::Castlings c = b_._castlings(white_);
+    if (!c.canLong && !c.canShort) return;
+    // Any square the opponent reaches or pushes a pawn onto stops castling across it.
+    const Set safe = l_.KingSquares() & ~cgPawnPushes(b_.sets_, !white_);
+    auto open = [&](int a, int b) { return (safe & Bit(a)) && (safe & Bit(b)); };
+    if (c.canLong && open(c.home - 2, c.home - 1))
+      Put(c.home, c.home - 2, V::AlphaBeta_Weight_LongCastle, cgUnblockedMove::Castling);
+    if (c.canShort && open(c.home + 1, c.home + 2))
+      Put(c.home, c.home + 2, V::AlphaBeta_Weight_ShortCastle, cgUnblockedMove::Castling);
+  }
+
+  static constexpr Set Bit(int square) { return cgBits::Bit(square); }
+
+  cgListing& l_;
+  cgBoard& b_;
+  Emit& emit_;
+  Filter& filter_;
+  const bool white_;
+  const Set enemies_;
+  int count_ = 0;
+};
+
+template <bool kCaptures, bool kQuiet, class Emit, class Filter>
+int cgListing::Visit(Emit&& emit, Filter&& filter) {
+  return Pass<kCaptures, kQuiet, std::remove_reference_t<Emit>, std::remove_reference_t<Filter>>(*this, emit, filter)
+      .Run();
 }
