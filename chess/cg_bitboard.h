@@ -54,6 +54,8 @@ struct Tables {
   std::array<Set, 64> kingMasks{};
   // The squares a pawn on `square` attacks: [0] white (up the board), [1] black.
   std::array<std::array<Set, 64>, 2> pawnAttacks{};
+  // Every square on a rook's [0] or a bishop's [1] lines from `square`, blocking ignored.
+  std::array<std::array<Set, 64>, 2> lines{};
 };
 
 // A knight's jumps as three single steps each, in the knight's pattern order.
@@ -78,6 +80,7 @@ constexpr Tables BuildTables() {
         cur += kSteps[d];
         ray.squares[ray.size++] = static_cast<std::uint8_t>(cur);
         t.rayMasks[static_cast<std::size_t>(d)][static_cast<std::size_t>(s)] |= Bit(cur);
+        t.lines[IsOrthogonal(d) ? 0 : 1][static_cast<std::size_t>(s)] |= Bit(cur);
       }
       if (StepAllowed(s, kSteps[d])) {
         Targets& k = t.king[static_cast<std::size_t>(s)];
@@ -113,6 +116,12 @@ inline Set RayMask(int dir, int square) {
 // indices, the others down.
 inline int Nearest(int dir, Set set) {
   return kSteps[dir] > 0 ? std::countr_zero(set) : 63 - std::countl_zero(set);
+}
+
+// The squares the pawns of one colour attack: white ones up the board, black ones down.
+constexpr Set PawnAttacks(Set pawns, bool white) {
+  return white ? ((pawns >> 7) & ~kFileA) | ((pawns >> 9) & ~kFileH)
+               : ((pawns << 7) & ~kFileH) | ((pawns << 9) & ~kFileA);
 }
 
 inline int PopFirst(Set& set) {

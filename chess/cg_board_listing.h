@@ -96,7 +96,9 @@ class cgListing::Pass {
 
   int Run() {
     l_.stopped_ = false;
-    for (Set own = b_._sideSet(white_); own && !l_.stopped_;) Piece(cgBits::PopFirst(own));
+    Set own = b_._sideSet(white_);
+    if (!kQuiet) own &= ~PawnsWithoutCapture();
+    while (own && !l_.stopped_) Piece(cgBits::PopFirst(own));
     if (kQuiet && l_.threats_.checkers == 0) Castlings();
     return count_;
   }
@@ -105,6 +107,15 @@ class cgListing::Pass {
   using V = cgValueModifiers;
 
   std::int8_t At(int square) const { return b_.squares[static_cast<std::size_t>(square)]; }
+
+  // The side's pawns with neither an opponent's piece nor the en passant square on a diagonal: a
+  // captures-only pass skips them all at once.
+  Set PawnsWithoutCapture() const {
+    Set targets = enemies_;
+    if (b_._enPassantSquare < 64) targets |= Bit(b_._enPassantSquare);
+    const Set pawns = b_.sets_[white_ ? 7 : 5];
+    return pawns & ~cgBits::PawnAttacks(targets, !white_);
+  }
 
   void Piece(int from) {
     const std::int8_t piece = At(from);
@@ -157,6 +168,8 @@ class cgListing::Pass {
   }
 
   void Slides(int from, const int* dirs, int dirCount, int kind, Set allowed, bool quiet) {
+    // Captures only: nothing to do without an opponent's piece on any of the piece's lines.
+    if (!quiet && !(SliderLines(kind, from) & enemies_)) return;
     for (int d = 0; d < dirCount; ++d) {
       if (quiet)
         SlideRay(from, dirs[d], kind, allowed);
@@ -239,6 +252,12 @@ class cgListing::Pass {
       Put(c.home, c.home - 2, V::AlphaBeta_Weight_LongCastle, cgUnblockedMove::Castling);
     if (c.canShort && open(c.home + 1, c.home + 2))
       Put(c.home, c.home + 2, V::AlphaBeta_Weight_ShortCastle, cgUnblockedMove::Castling);
+  }
+
+  static Set SliderLines(int kind, int from) {
+    const auto& lines = cgBits::kTables.lines;
+    const auto f = static_cast<std::size_t>(from);
+    return kind == 2 ? lines[0][f] : kind == 4 ? lines[1][f] : lines[0][f] | lines[1][f];
   }
 
   static constexpr Set Bit(int square) { return cgBits::Bit(square); }

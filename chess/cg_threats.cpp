@@ -14,8 +14,7 @@ Set cgReached(const cgPieceSets& sets, bool byWhite) {
   const int sign = byWhite ? 1 : -1;
   const Set empty = At(sets, 0);
   const Set pawns = At(sets, sign);
-  Set reach = byWhite ? ((pawns >> 7) & ~cgBits::kFileA) | ((pawns >> 9) & ~cgBits::kFileH)
-                      : ((pawns << 7) & ~cgBits::kFileH) | ((pawns << 9) & ~cgBits::kFileA);
+  Set reach = cgBits::PawnAttacks(pawns, byWhite);
   for (Set n = At(sets, 3 * sign); n;) reach |= cgBits::kTables.knightMasks[static_cast<std::size_t>(cgBits::PopFirst(n))];
   for (Set k = At(sets, 6 * sign); k;) reach |= cgBits::kTables.kingMasks[static_cast<std::size_t>(cgBits::PopFirst(k))];
   const Set queens = At(sets, 5 * sign);
