@@ -57,6 +57,12 @@ void PieceManager::OnTouchObject(engine::GameObject* hit) {
   if (!hit) return;
   Piece* piece = hit->GetComponent<Piece>();
   if (!piece) piece = hit->GetComponentInParent<Piece>();
+  // A shown capture target lies over its piece, wherever the ray met the two.
+  if (piece && !piece->isDead) {
+    MoveEffect* target = GetMoveEffect(piece->x, piece->y);
+    if (target && target->Shown() && moveOK && hitPieceCurrent && piece->isPlayer != hitPieceCurrent->isPlayer)
+      piece = nullptr, hit = target->gameObject();
+  }
   if (piece && !piece->isDead) {
     moveOK = piece->isPlayer == whiteTurn || ignoreTurn;
     SetSelectEffect(piece);
@@ -75,12 +81,8 @@ bool PieceManager::TouchSquare(int x, int y) {
   if (gameSet || IsLoadKifu() || CheckCPUTurn() || AnimationNow() || SettingIsOpen()) return false;
   if (!moveOK) ClearMoveEffect();
   if (Piece* piece = GetPieceFromXY(x, y)) {
-    // A shown capture marker lies on an enemy piece; the ray meets the marker first.
-    MoveEffect* marker = GetMoveEffect(x, y);
-    if (!(marker && marker->Shown() && moveOK && hitPieceCurrent && piece->isPlayer != hitPieceCurrent->isPlayer)) {
-      OnTouchObject(piece->gameObject());
-      return true;
-    }
+    OnTouchObject(piece->gameObject());
+    return true;
   }
   MoveEffect* marker = GetMoveEffect(x, y);
   if (!marker || !marker->Shown()) return false;

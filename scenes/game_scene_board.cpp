@@ -99,7 +99,8 @@ Piece* BuildPieceTemplate(PieceManager& pm, GameObject* pieces, const BoardPictu
   piece->selectEffect = FlatPicture("SelectEffect", g, {0, 0.012f, 0}, pictures.select, Color::white(), -2,
                                     {90, 0, 0});
   piece->selectEffect->gameObject()->SetActive(false);
-  AddBox(g, kPieceLayer, {0.4f, 0.6f, 0.4f});
+  // About the model's body, so a slanted view's touch lands on what it is seen on.
+  AddBox(g, kPieceLayer, {0.34f, 0.28f, 0.34f}, {0, 0.14f, 0});
   pm.chess2DSpritePlayer.assign(pictures.white.begin(), pictures.white.end());
   pm.chess2DSpriteEnemy.assign(pictures.black.begin(), pictures.black.end());
   return piece;
@@ -114,8 +115,8 @@ T* MarkerTemplate(const char* name, GameObject* markers) {
 
 void BuildMarkers(PieceManager& pm, GameObject* markers, const BoardPictures& pictures) {
   auto* move = MarkerTemplate<MoveEffect>("MoveEffect", markers);
-  // Over the top of a piece, so a shown capture target takes the touch before its piece.
-  AddBox(move->gameObject(), kMarkerLayer, {0.44f, 0.05f, 0.44f}, {0, 0.34f, 0});
+  // Flat on its square, so a slanted view's touch lands on the square it is seen on.
+  AddBox(move->gameObject(), kMarkerLayer, {0.44f, 0.04f, 0.44f}, {0, 0.02f, 0});
   move->spriteRenderer = FlatPicture("Marker", move->gameObject(), {0, 0.03f, 0}, pictures.move, Color::white(), 5);
   move->moveSprite = pictures.move;
   move->attackSprite = pictures.attack;

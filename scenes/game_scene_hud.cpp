@@ -53,7 +53,8 @@ void BuildTags(PieceManager& pm, GameObject* canvas) {
   pm.playerTag3 = MakeImage("PlayerTurnTag", canvas, {0.5f, 0}, {0, 258}, {1000, 14}, kTurnBar)->gameObject();
 }
 
-// Black's losses sit under the top tag, white's over the bottom one.
+// The pieces black has taken sit under the top tag, white's over the bottom one (the
+// controller swaps the rows when the player holds black).
 void BuildCounters(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
   pm.numSpriteList.clear();
   pm.numSpriteList.push_back(TextPicture(" ", 60));
@@ -71,7 +72,8 @@ void BuildCounters(PieceManager& pm, GameObject* canvas, const BoardPictures& pi
       auto* count = cell->gameObject()->AddComponent<PieceCount>();
       count->countImage = cell;
       engine::Image* glyph = MakeImage("Glyph", cell->gameObject(), {0.5f, 0.5f}, {-50, 0}, {64, 64}, Color::white());
-      glyph->SetSprite(pictures.Piece(type, white));
+      // White's row counts the black pieces it has taken, and the other way round.
+      glyph->SetSprite(pictures.Piece(type, !white));
       glyph->SetRaycastTarget(false);
       auto* shown = cell->gameObject()->AddComponent<LostPieceGlyph>();
       shown->count = count;
@@ -111,22 +113,27 @@ void BuildResignDialog(PieceManager& pm, GameObject* canvas, const DialogSlot& s
   *slot = layer;
 }
 
+// Footer buttons are light with dark labels: the controller greys the take-back button's
+// picture while it cannot be used and whitens it again after.
+engine::Button* FooterButton(const std::string& name, GameObject* footer, float x, const std::string& key,
+                             PieceManager& pm, std::function<void(PieceManager&)> action) {
+  engine::Button* b = ControllerButton(name, footer, {0.5f, 0.5f}, {x, 0}, {200, 120}, key, pm, std::move(action));
+  b->GetComponent<engine::Image>()->SetColor(Color::white());
+  if (auto* label = b->GetComponentInChildren<engine::Text>(true)) label->SetColor({0.1f, 0.11f, 0.14f, 1});
+  return b;
+}
+
 void BuildFooter(PieceManager& pm, GameObject* canvas, const DialogSlot& resignDialog) {
   GameObject* footer = MakeRect("FooterButtons", canvas, {0.5f, 0}, {0, 110}, {1080, 150})->gameObject();
   pm.footerButtons.push_back(footer);
-  const Vector2 size{200, 120};
-  ControllerButton("ResignButton", footer, {0.5f, 0.5f}, {-428, 0}, size, "t35", pm,
-                   [resignDialog](PieceManager& p) {
-                     if (*resignDialog && !p.gameSet) (*resignDialog)->SetActive(true);
-                   });
-  pm.prevTwoButton = ControllerButton("PrevTwoButton", footer, {0.5f, 0.5f}, {-214, 0}, size, "t36", pm,
-                                      [](PieceManager& p) { p.OpenPrevTwoDialog(); });
-  ControllerButton("CameraButton", footer, {0.5f, 0.5f}, {0, 0}, size, "t37", pm,
-                   [](PieceManager& p) { p.ChangeCamera(); });
-  ControllerButton("DimensionButton", footer, {0.5f, 0.5f}, {214, 0}, size, "t38", pm,
-                   [](PieceManager& p) { p.ChangeDimension(); });
+  FooterButton("ResignButton", footer, -428, "t35", pm, [resignDialog](PieceManager& p) {
+    if (*resignDialog && !p.gameSet) (*resignDialog)->SetActive(true);
+  });
+  pm.prevTwoButton = FooterButton("PrevTwoButton", footer, -214, "t36", pm, [](PieceManager& p) { p.OpenPrevTwoDialog(); });
+  FooterButton("CameraButton", footer, 0, "t37", pm, [](PieceManager& p) { p.ChangeCamera(); });
+  FooterButton("DimensionButton", footer, 214, "t38", pm, [](PieceManager& p) { p.ChangeDimension(); });
   // The footer changes some settings too, so the switches are read again as the window opens.
-  ControllerButton("SettingButton", footer, {0.5f, 0.5f}, {428, 0}, size, "t3", pm, [](PieceManager& p) {
+  FooterButton("SettingButton", footer, 428, "t3", pm, [](PieceManager& p) {
     p.SettingOpen();
     if (p.settingManager) p.settingManager->Init();
   });

@@ -1,6 +1,7 @@
 #include "platform/desktop/world_renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/layer_mask.h"
@@ -136,13 +137,23 @@ void WorldRenderer::AddSprite(engine::SpriteRenderer& r) {
   float u0 = r.flipX() ? 1.0f : 0.0f, u1 = 1 - u0;
   float v0 = r.flipY() ? 0.0f : 1.0f, v1 = 1 - v0;  // v0: bottom edge
   Placement place = PlacementOf(r.transform());
-  WorldVertex bl{place.Point({lo.x, lo.y, 0}), {}, {u0, v0}};
-  WorldVertex tl{place.Point({lo.x, hi.y, 0}), {}, {u0, v1}};
-  WorldVertex tr{place.Point({hi.x, hi.y, 0}), {}, {u1, v1}};
-  WorldVertex br{place.Point({hi.x, lo.y, 0}), {}, {u1, v0}};
   float bias = static_cast<float>(r.sortingOrder()) * 0.0005f;
-  batch_.Add(bl, tl, tr, color, tex, false, bias, Layer(r));
-  batch_.Add(bl, tr, br, color, tex, false, bias, Layer(r));
+  // SDL maps textures linearly in screen space: a large picture seen at a slant is cut into
+  // cells small enough that the error does not show.
+  Vector3 size = Vector3::Scale(hi - lo, r.transform()->lossyScale());
+  int cells = tex ? std::clamp(static_cast<int>(std::ceil(std::max(size.x, size.y) / 0.45f)), 1, 16) : 1;
+  auto corner = [&](int i, int j) {
+    float fx = static_cast<float>(i) / cells, fy = static_cast<float>(j) / cells;
+    return WorldVertex{place.Point({lo.x + (hi.x - lo.x) * fx, lo.y + (hi.y - lo.y) * fy, 0}),
+                       {},
+                       {u0 + (u1 - u0) * fx, v0 + (v1 - v0) * fy}};
+  };
+  for (int i = 0; i < cells; ++i)
+    for (int j = 0; j < cells; ++j) {
+      WorldVertex bl = corner(i, j), tl = corner(i, j + 1), tr = corner(i + 1, j + 1), br = corner(i + 1, j);
+      batch_.Add(bl, tl, tr, color, tex, false, bias, Layer(r));
+      batch_.Add(bl, tr, br, color, tex, false, bias, Layer(r));
+    }
 }
 
 SDL_Texture* WorldRenderer::TextureFor(const engine::Sprite& sprite, int& width, int& height) {

@@ -162,3 +162,18 @@ TEST(PieceAnimationTest, TimeAndHopFollowTheDistance) {
     EXPECT_NEAR(PieceAnimation::HopHeight(c.distance), c.hop, 0.002);
   }
 }
+
+// In the slanted 3D view the markers lie flat on their squares: a tap on the far target's
+// centre plays that move, not the nearer target's.
+TEST_F(GameTest, SlantedViewTapOnTheDoubleStepSquarePlaysTheDoubleStep) {
+  SaveData::SetMode2D(false);
+  Boot();
+  TapSquare(4, 1);
+  harness->Step(1);
+  ASSERT_TRUE(pm->moveEffectList[2][4]->Shown());
+  // Where its dot is drawn: on the board.
+  engine::Vector3 e4 = engine::Camera::main()->WorldToScreenPoint(pm->moveEffectList[3][4]->transform()->position());
+  input->Tap({e4.x, e4.y});
+  Settle();
+  EXPECT_EQ(pm->kifu, "Pe2_Pe4");
+}

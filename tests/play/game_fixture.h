@@ -82,8 +82,19 @@ class GameTest : public ::testing::Test {
       input = std::make_unique<test_support::InputScript>(*harness);
       input->SetScreen(1080, 1920);
     }
-    auto point = input->ScreenPointOf(pm->moveEffectList[y][x]->gameObject());
+    // As a player would: on the piece standing there, else on the square's far half, which a
+    // piece on the nearer square does not hide in a slanted view.
+    Piece* piece = pm->GetPieceFromXY(x, y);
+    engine::GameObject* target = piece ? piece->gameObject() : pm->moveEffectList[y][x]->gameObject();
+    auto point = input->ScreenPointOf(target);
     ASSERT_TRUE(point) << x << y;
+    if (!piece && !pm->Mode2D()) {
+      engine::Camera* cam = engine::Camera::main();
+      engine::Vector3 at = target->transform()->position(), away = at - cam->transform()->position();
+      away.y = 0;
+      engine::Vector3 s = cam->WorldToScreenPoint(at + away.normalized() * 0.15f);
+      point = engine::Vector2{s.x, s.y};
+    }
     input->Tap(*point);
   }
 
