@@ -37,9 +37,13 @@ int cgBoard::_scoreAfterSpecial(const cgUnblockedMove& m, int scoreNow) const {
   } else if (m.kind == cgUnblockedMove::EnPassant) {
     score -= value(squares[m.attackingSquare], m.attackingSquare);
   }
-  // The counters as move() would leave them (8-bit, as they are kept).
+  // The castling terms change only when a counter leaves 0 or wraps from 255 back to it (the
+  // counters are 8-bit, as they are kept), or when a side castles.
+  const CounterSlot slot = _counterSlot(placed, m.from);
+  const std::uint8_t counted = slot == NoCounter ? 1 : _castlingCounts().moves[slot];
+  if (!castling && counted != 0 && counted != 255) return score;
   CastlingCounts after = _castlingCounts();
-  if (const CounterSlot slot = _counterSlot(placed, m.from); slot != NoCounter) ++after.moves[slot];
+  if (slot != NoCounter) ++after.moves[slot];
   if (castling) (_whiteTurnToMove ? after.whiteCastled : after.blackCastled) = true;
   return score - _castlingTerms() + CastlingTerms(after);
 }

@@ -10,15 +10,17 @@ namespace {
 // occur. Returns how many moves went to `out`.
 int SortByWeight(const cgUnblockedMove* in, int n, cgUnblockedMove* out, int capacity) {
   if (n == 0) return 0;
-  auto key = [](const cgUnblockedMove& m) { return static_cast<std::size_t>(127 - m.positionalVal); };
+  std::array<std::uint8_t, cgBoard::kListCapacity> keys;
   std::size_t lo = 255, hi = 0;
   for (int i = 0; i < n; ++i) {
-    lo = std::min(lo, key(in[i]));
-    hi = std::max(hi, key(in[i]));
+    const auto key = static_cast<std::size_t>(127 - in[i].positionalVal);
+    keys[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(key);
+    lo = std::min(lo, key);
+    hi = std::max(hi, key);
   }
   std::array<std::uint16_t, 256> starts;
   for (std::size_t k = lo; k <= hi; ++k) starts[k] = 0;
-  for (int i = 0; i < n; ++i) ++starts[key(in[i])];
+  for (int i = 0; i < n; ++i) ++starts[keys[static_cast<std::size_t>(i)]];
   int sum = 0;
   for (std::size_t k = lo; k <= hi; ++k) {
     const int c = starts[k];
@@ -26,7 +28,7 @@ int SortByWeight(const cgUnblockedMove* in, int n, cgUnblockedMove* out, int cap
     sum += c;
   }
   for (int i = 0; i < n; ++i) {
-    const int at = starts[key(in[i])]++;
+    const int at = starts[keys[static_cast<std::size_t>(i)]]++;
     if (at < capacity) out[at] = in[i];
   }
   return std::min(n, capacity);
