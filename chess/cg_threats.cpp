@@ -52,7 +52,9 @@ void FindChecksAndPins(const cgPieceSets& sets, bool asWhite, int king, Set own,
   const Set queens = At(sets, 5 * sign);
   const Set straight = At(sets, 2 * sign) | queens;
   const Set diagonal = At(sets, 4 * sign) | queens;
-  for (int dir = 0; dir < 8; ++dir) {
+  // Often no slider of the opponent's stands on any of the king's lines: nothing to walk then.
+  const bool lined = (cgBits::kTables.lines[0][k] & straight) | (cgBits::kTables.lines[1][k] & diagonal);
+  for (int dir = 0; lined && dir < 8; ++dir) {
     const Set line = cgBits::RayMask(dir, king);
     const Set sliders = cgBits::IsOrthogonal(dir) ? straight : diagonal;
     if (!(line & sliders)) continue;
