@@ -443,6 +443,8 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   void OfferCastling(Piece* piece);
   void FollowEngineBoard(PieceType pieceType, bool back);
   void PlayEngineMove(cgMoveRef move);
+  // Moves hitPieceCurrent to (moveX, moveY), capturing enemy, with the castling rook after it.
+  void MoveSelected(Piece* rook, int rookX);
   float Now() const;
   void UpdateTags();
   void UpdateGauge();

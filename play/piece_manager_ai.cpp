@@ -145,20 +145,14 @@ void PieceManager::AIPieceMove(cgMoveRef move) {
       (hitPieceCurrent->pieceType == PT::Pawn && std::abs(moveY - originalY) == 2) ? hitPieceCurrent : nullptr;
   castling = kingSide = false;
   Piece* rook = nullptr;
-  int rookX = 0, rank = moveY;
+  int rookX = 0;
   if (move->AsCastling()) {
     kingSide = moveX == 6;
     rook = GetPieceFromXY(kingSide ? 7 : 0, moveY);
     rookX = kingSide ? 5 : 3;
     castling = true;
   }
-  MovePiece(hitPieceCurrent, moveX, moveY, [this, rook, rookX, rank] {
-    if (rook) {
-      MovePiece(rook, rookX, rank, [this] { MoveAction(); }, nullptr, false);
-    } else {
-      MoveAction();
-    }
-  }, enemy, false);
+  MoveSelected(rook, rookX);
 }
 
 std::vector<cgMoveList> PieceManager::GetTraceData() {

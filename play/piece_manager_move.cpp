@@ -136,6 +136,11 @@ void PieceManager::Move(int hitPieceX, int hitPieceY, int hitMoveX, int hitMoveY
   if (netPlay) {
     hooks.online->SetMove(hitPieceX, hitPieceY, hitMoveX, hitMoveY, enpassant, castling, GetRestTime(), myMove);
   }
+  MoveSelected(rook, rookX);
+}
+
+// The castling rook follows the king; the completion step runs once both stand.
+void PieceManager::MoveSelected(Piece* rook, int rookX) {
   int rank = moveY;
   MovePiece(hitPieceCurrent, moveX, moveY, [this, rook, rookX, rank] {
     if (rook) {

@@ -125,28 +125,29 @@ void PieceManager::InitKifu() {
   }
 }
 
+namespace {
+// A hidden copy of a square marker's template on square (x, y).
+template <class Marker>
+Marker* PlaceMarker(Marker* templ, int x, int y, engine::Vector3 pos) {
+  Marker* m = engine::Instantiate(templ, templ->transform()->parent());
+  m->transform()->SetLocalPosition(pos);
+  m->gameObject()->SetName(templ->name() + "_X" + std::to_string(x) + "_Y" + std::to_string(y));
+  m->x = x;
+  m->y = y;
+  m->gameObject()->SetActive(false);
+  return m;
+}
+}  // namespace
+
 void PieceManager::MakeMarkers(int x, int y, engine::Vector3 markerOrigin) {
   engine::Vector3 pos = GetPiecePos(x, y, markerOrigin);
-  std::string suffix = "_X" + std::to_string(x) + "_Y" + std::to_string(y);
   if (MoveEffect* templ = moveEffectOriginal.get()) {
-    MoveEffect* m = engine::Instantiate(templ, templ->transform()->parent());
-    m->transform()->SetLocalPosition(pos);
-    m->gameObject()->SetName(templ->name() + suffix);
-    m->x = x;
-    m->y = y;
-    m->gameObject()->SetActive(false);
-    m->SetSpriteRenderer(Mark());
-    moveEffectList[y][x] = m;
+    moveEffectList[y][x] = PlaceMarker(templ, x, y, pos);
+    moveEffectList[y][x]->SetSpriteRenderer(Mark());
   }
   if (DominanceEffect* templ = dominanceEffectOriginal.get()) {
-    DominanceEffect* d = engine::Instantiate(templ, templ->transform()->parent());
-    d->transform()->SetLocalPosition(pos);
-    d->gameObject()->SetName(templ->name() + suffix);
-    d->x = x;
-    d->y = y;
-    d->gameObject()->SetActive(false);
-    d->SetSpriteRenderer(Dominance());
-    dominanceEffectList[y][x] = d;
+    dominanceEffectList[y][x] = PlaceMarker(templ, x, y, pos);
+    dominanceEffectList[y][x]->SetSpriteRenderer(Dominance());
   }
 }
 

@@ -28,12 +28,6 @@ class LostPieceGlyph : public engine::Component {
   }
 };
 
-std::shared_ptr<engine::Sprite> TextPicture(const std::string& text, float size) {
-  auto s = engine::Sprite::Create(text, {size, size}, 100);
-  s->SetGlyph(text);
-  return s;
-}
-
 void BuildTags(PieceManager& pm, GameObject* canvas) {
   auto tag = [](const char* name, const char* file) {
     return engine::Sprite::Create(std::make_shared<engine::Texture2D>(name, 8, 8, file));
@@ -57,8 +51,8 @@ void BuildTags(PieceManager& pm, GameObject* canvas) {
 // controller swaps the rows when the player holds black).
 void BuildCounters(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
   pm.numSpriteList.clear();
-  pm.numSpriteList.push_back(TextPicture(" ", 60));
-  for (int n = 1; n <= 9; ++n) pm.numSpriteList.push_back(TextPicture("×" + std::to_string(n), 60));
+  pm.numSpriteList.push_back(TextSprite(" ", {60, 60}));
+  for (int n = 1; n <= 9; ++n) pm.numSpriteList.push_back(TextSprite("×" + std::to_string(n), {60, 60}));
   pm.blackCountObject = MakeRect("BlackPieceCount", canvas, {0.5f, 1}, {0, -262}, {900, 60})->gameObject();
   pm.whiteCountObject = MakeRect("WhitePieceCount", canvas, {0.5f, 0}, {0, 218}, {900, 60})->gameObject();
   for (int t = 0; t < static_cast<int>(ChessPieceType::Max); ++t) {
@@ -71,10 +65,9 @@ void BuildCounters(PieceManager& pm, GameObject* canvas, const BoardPictures& pi
       cell->SetRaycastTarget(false);
       auto* count = cell->gameObject()->AddComponent<PieceCount>();
       count->countImage = cell;
-      engine::Image* glyph = MakeImage("Glyph", cell->gameObject(), {0.5f, 0.5f}, {-50, 0}, {64, 64}, Color::white());
       // White's row counts the black pieces it has taken, and the other way round.
-      glyph->SetSprite(pictures.Piece(type, !white));
-      glyph->SetRaycastTarget(false);
+      engine::Image* glyph =
+          MakePicture("Glyph", cell->gameObject(), {0.5f, 0.5f}, {-50, 0}, {64, 64}, pictures.Piece(type, !white));
       auto* shown = cell->gameObject()->AddComponent<LostPieceGlyph>();
       shown->count = count;
       shown->glyph = glyph->gameObject();

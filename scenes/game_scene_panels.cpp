@@ -20,20 +20,6 @@ using namespace ui_kit;
 
 GameObject* LayerOf(GameObject* window) { return window->transform()->parent()->gameObject(); }
 
-engine::Image* Picture(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size,
-                       std::shared_ptr<engine::Sprite> sprite, Color color = Color::white()) {
-  engine::Image* image = MakeImage(name, parent, {0.5f, 0.5f}, pos, size, color);
-  image->SetSprite(std::move(sprite));
-  image->SetRaycastTarget(false);
-  return image;
-}
-
-std::shared_ptr<engine::Sprite> TextPicture(const std::string& text) {
-  auto s = engine::Sprite::Create(text, {600, 200}, 100);
-  s->SetGlyph(text);
-  return s;
-}
-
 void BuildPromotion(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
   // Moved and turned by the controller for the side that promotes, so it is a window of its own.
   GameObject* window = MakeImage("PromotionPanel", canvas, {0.5f, 0.5f}, {0, 0}, {960, 420}, palette::panel)
@@ -54,7 +40,7 @@ void BuildPromotion(PieceManager& pm, GameObject* canvas, const BoardPictures& p
     auto press = choices[i].press;
     engine::Button* b = ControllerButton(choices[i].name, window, {0.5f, 0.5f}, {-330.0f + 220 * i, -40}, {190, 190},
                                          "", pm, [press](PieceManager& p) { (p.*press)(); });
-    Picture("Piece", b->gameObject(), {0, 0}, {170, 170}, pictures.Piece(choices[i].type, true));
+    MakePicture("Piece", b->gameObject(), {0.5f, 0.5f}, {0, 0}, {170, 170}, pictures.Piece(choices[i].type, true));
     pm.promotionButtonList.push_back(b);
   }
   pm.promotionObject->SetActive(false);
@@ -127,12 +113,10 @@ void BuildResultPanel(PieceManager& pm, GameObject* canvas) {
   panel->SetName("ResultPanel");
   auto* result = panel->AddComponent<ChangeResultUI>();
   pm.changeResultUI = result;
-  for (const char* outcome : {"WIN", "LOSE", "DRAW"}) result->resultImages.push_back(TextPicture(outcome));
+  for (const char* outcome : {"WIN", "LOSE", "DRAW"}) result->resultImages.push_back(TextSprite(outcome, {600, 200}));
   result->lightUI = MakeImage("Light", window, {0.5f, 1}, {0, -150}, {760, 200}, {1, 0.85f, 0.3f, 0.3f})->gameObject();
-  result->resultImageObj = Picture("ResultImage", window, {0, 0}, {520, 170}, nullptr, {1, 0.9f, 0.55f, 1});
-  result->resultImageObj->rectTransform()->SetAnchorMin({0.5f, 1});
-  result->resultImageObj->rectTransform()->SetAnchorMax({0.5f, 1});
-  result->resultImageObj->rectTransform()->SetAnchoredPosition({0, -150});
+  result->resultImageObj =
+      MakePicture("ResultImage", window, {0.5f, 1}, {0, -150}, {520, 170}, nullptr, {1, 0.9f, 0.55f, 1});
   result->resultTextObj = MakeText("Reason", window, {0.5f, 1}, {0, -300}, {820, 100}, "", 52);
   engine::Ref<ChangeResultUI> ref(result);
   result->retryButton = MakeButton("RetryButton", window, {0.5f, 0}, {0, 400}, {620, 110}, "t82", [ref] {

@@ -45,6 +45,20 @@ engine::Image* MakeImage(const std::string& name, GameObject* parent, Vector2 an
   return image;
 }
 
+engine::Image* MakePicture(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                           std::shared_ptr<engine::Sprite> sprite, Color color) {
+  engine::Image* image = MakeImage(name, parent, anchor, pos, size, color);
+  image->SetSprite(std::move(sprite));
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+std::shared_ptr<engine::Sprite> TextSprite(const std::string& text, Vector2 size) {
+  auto s = engine::Sprite::Create(text, size, 100);
+  s->SetGlyph(text);
+  return s;
+}
+
 engine::Text* MakeText(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                        const std::string& key, int fontSize, Color color, engine::TextAnchor align,
                        const std::string& text) {

@@ -3,10 +3,12 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/sprite.h"
 #include "platform/engine/ui_canvas.h"
 #include "platform/engine/ui_graphic.h"
 #include "platform/engine/ui_selectable.h"
@@ -36,6 +38,11 @@ engine::RectTransform* MakeRect(const std::string& name, GameObject* parent, Vec
 engine::RectTransform* MakeStretch(const std::string& name, GameObject* parent);
 engine::Image* MakeImage(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                          Color color);
+// An image showing a picture, not taking touches.
+engine::Image* MakePicture(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                           std::shared_ptr<engine::Sprite> sprite, Color color = Color::white());
+// A picture of a short text (digits, a word) drawn with the window's fonts, size in pixels.
+std::shared_ptr<engine::Sprite> TextSprite(const std::string& text, Vector2 size);
 // A label; with a key it follows the language, otherwise it shows text as given.
 engine::Text* MakeText(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                        const std::string& key, int fontSize, Color color = palette::text,
