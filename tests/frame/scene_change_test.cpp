@@ -146,14 +146,15 @@ class FadeTest : public ::testing::Test {
 
 TEST_F(FadeTest, TheOverlayCoversTheLoadAndGoesAway) {
   SceneChange::FadeInOut("Game");
-  auto* fade = Fade();
-  ASSERT_NE(fade, nullptr);
+  // The overlay frees itself when it is done, so hold it through a handle.
+  engine::Ref<SceneChangeEffect::FadeInOut> fade(Fade());
+  ASSERT_TRUE(fade);
   fade->speed = 0.25f;
   std::vector<float> alphas;
   std::vector<std::string> scenes;
   for (int i = 0; i < 10; ++i) {
     h.Step(1);
-    if (engine::IsAlive(fade)) alphas.push_back(fade->image->color().a);
+    if (fade) alphas.push_back(fade->image->color().a);
     scenes.push_back(h.ActiveSceneName());
   }
   std::vector<float> expected = {0.25f, 0.5f, 0.75f, 1, 1, 0.75f, 0.5f, 0.25f, 0};
