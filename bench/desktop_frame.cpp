@@ -1,7 +1,7 @@
 // Frame time of the scene "Game" (engine step plus drawing) while two level-10 computers play,
 // in 2D and in 3D, on a software renderer under a private X server when no display is set.
 // Reports the median and worst frame in milliseconds (wall time and this thread's CPU time), and
-// the same for the drawing alone.
+// the same for the drawing alone; the worst frame's number, and the worst after the first second.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -11,6 +11,7 @@
 #include <ctime>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "frame/localization.h"
@@ -25,6 +26,8 @@
 namespace {
 
 constexpr int kMaxFrames = 3600;  // a minute of play at 60 frames a second
+// The first second loads fonts, pictures and texts; its worst frame is reported on its own.
+constexpr std::size_t kWarmUpFrames = 60;
 
 // CPU time of this thread: on a busy machine wall time mostly measures the other processes.
 double ThreadMs() {
@@ -33,9 +36,30 @@ double ThreadMs() {
   return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-double Median(std::vector<double>& v) {
+double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v[v.size() / 2];
+}
+
+struct Worst {
+  double ms = 0;
+  std::size_t frame = 0;
+};
+
+Worst WorstFrom(const std::vector<double>& v, std::size_t first) {
+  Worst w;
+  for (std::size_t i = first; i < v.size(); ++i)
+    if (v[i] > w.ms) w = {v[i], i};
+  return w;
+}
+
+// worst_ms is the whole run's; warm_worst_ms leaves out the first second of the scene.
+void Report(benchmark::State& state, const std::string& name, const std::vector<double>& v) {
+  Worst all = WorstFrom(v, 0);
+  state.counters[name + "median_ms"] = Median(v);
+  state.counters[name + "worst_ms"] = all.ms;
+  state.counters[name + "worst_frame"] = static_cast<double>(all.frame);
+  state.counters[name + "warm_worst_ms"] = WorstFrom(v, kWarmUpFrames).ms;
 }
 
 void GameFrames(benchmark::State& state, bool mode2D) {
@@ -60,9 +84,11 @@ void GameFrames(benchmark::State& state, bool mode2D) {
       return;
     }
     eng.Boot("Game");
-    std::vector<double> ms, drawMs, cpuMs;
+    std::vector<double> ms, drawMs, stepMs, cpuMs;
     ms.reserve(kMaxFrames);
     drawMs.reserve(kMaxFrames);
+    stepMs.reserve(kMaxFrames);
+    cpuMs.reserve(kMaxFrames);
     for (int frame = 0; frame < kMaxFrames; ++frame) {
       auto start = std::chrono::steady_clock::now();
       double cpuStart = ThreadMs();
@@ -73,19 +99,16 @@ void GameFrames(benchmark::State& state, bool mode2D) {
       auto end = std::chrono::steady_clock::now();
       ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
       drawMs.push_back(std::chrono::duration<double, std::milli>(end - drawStart).count());
+      stepMs.push_back(std::chrono::duration<double, std::milli>(drawStart - start).count());
       cpuMs.push_back(ThreadMs() - cpuStart);
       auto all = eng.FindAll<PieceManager>();
       if (!all.empty() && all.front()->gameSet) break;
     }
-    std::sort(ms.begin(), ms.end());
-    std::sort(drawMs.begin(), drawMs.end());
-    state.counters["cpu_median_ms"] = Median(cpuMs);
-    state.counters["cpu_worst_ms"] = cpuMs.back();
-    state.counters["draw_median_ms"] = drawMs[drawMs.size() / 2];
-    state.counters["draw_worst_ms"] = drawMs.back();
+    Report(state, "", ms);
+    Report(state, "draw_", drawMs);
+    Report(state, "step_", stepMs);
+    Report(state, "cpu_", cpuMs);
     state.counters["frames"] = static_cast<double>(ms.size());
-    state.counters["median_ms"] = ms[ms.size() / 2];
-    state.counters["worst_ms"] = ms.back();
     state.counters["triangles"] = static_cast<double>(window.world()->lastTriangles());
     window.Close();
   }

@@ -47,7 +47,19 @@ bool Window::Open(const WindowOptions& options) {
   ui_ = std::make_unique<UiRenderer>(renderer_, *text_);
   SDL_StartTextInput();
   UpdateSize();
+  PresentBlank();
   return true;
+}
+
+// The first copy to the window and the first present make the window's own surface (tens of
+// milliseconds on a software renderer); a black frame at opening keeps that out of play.
+void Window::PresentBlank() {
+  SDL_SetRenderTarget(renderer_, target_);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
 }
 
 void Window::Close() {

@@ -56,6 +56,7 @@ class Window {
 
  private:
   void UpdateSize();
+  void PresentBlank();
   engine::Vector2 ToEngine(int x, int y) const;
   void HandleKey(const SDL_KeyboardEvent& key, bool down);
 
