@@ -58,9 +58,9 @@ bool Raycastable(const UIDrawItem& item) {
 std::vector<UIDrawItem> DrawList() {
   Walker w;
   for (Canvas* root : Canvas::RootCanvasesInOrder()) w.Visit(root->gameObject(), root, std::nullopt);
-  if (Engine* e = Engine::CurrentOrNull()) {
+  if (Engine::CurrentOrNull()) {
     std::map<const Graphic*, Color> tints;
-    for (Selectable* s : e->FindAll<Selectable>())
+    for (Selectable* s : InstanceList<Selectable>::all())
       if (s->targetGraphic() && s->isActiveAndEnabled()) tints[s->targetGraphic()] = s->currentTint();
     for (auto& item : w.items)
       if (auto it = tints.find(item.graphic); it != tints.end()) item.tint = it->second;

@@ -33,7 +33,8 @@ bool Contains(GameObject* ancestor, GameObject* go) {
 
 EventSystem* EventSystem::current() {
   if (!Engine::CurrentOrNull()) return nullptr;
-  for (EventSystem* es : Engine::Current().FindAll<EventSystem>())
+  // Asked by every event system every frame: the instance list spares a walk over all components.
+  for (EventSystem* es : all())
     if (es->isActiveAndEnabled()) return es;
   return nullptr;
 }

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/instance_list.h"
 #include "platform/engine/ui_pointer_events.h"
 
 namespace engine {
 
-class EventSystem : public Cloneable<EventSystem> {
+class EventSystem : public Cloneable<EventSystem>, public InstanceList<EventSystem> {
  public:
   EventSystem() = default;
   EventSystem(const EventSystem&) : EventSystem() {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/component.h"
+#include "platform/engine/instance_list.h"
 #include "platform/engine/math.h"
 #include "platform/engine/ui_event.h"
 #include "platform/engine/ui_graphic.h"
@@ -26,7 +27,8 @@ class Selectable : public Component,
                    public IPointerDownHandler,
                    public IPointerUpHandler,
                    public IPointerEnterHandler,
-                   public IPointerExitHandler {
+                   public IPointerExitHandler,
+                   public InstanceList<Selectable> {
  public:
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on) { interactable_ = on; }
@@ -51,7 +53,7 @@ class Selectable : public Component,
  protected:
   Selectable() = default;
   Selectable(const Selectable& o)
-      : Component(o), interactable_(o.interactable_), targetGraphic_(o.targetGraphic_), colors_(o.colors_),
+      : Component(o), InstanceList<Selectable>(o), interactable_(o.interactable_), targetGraphic_(o.targetGraphic_), colors_(o.colors_),
         transition_(o.transition_) {}
   void Awake() override;
   void OnDisable() override;
