@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "tests/support/harness.h"
+#include "tests/support/vector_expect.h"
 #include "tests/support/log_capture.h"
 
 namespace {
@@ -10,11 +11,7 @@ using engine::GameObject;
 using engine::Quaternion;
 using engine::Vector3;
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using test_support::ExpectNear;
 
 TEST(Math, EulerRoundTripsInZeroTo360) {
   const Vector3 cases[] = {{0, 0, 0}, {45, 0, 0}, {45, 270, 0}, {20, 180, 0}, {90, 0, 0},

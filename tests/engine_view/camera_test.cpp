@@ -4,6 +4,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/screen.h"
 #include "tests/support/harness.h"
+#include "tests/support/vector_expect.h"
 #include "tests/support/input_script.h"
 
 namespace {
@@ -12,11 +13,7 @@ using engine::Camera;
 using engine::GameObject;
 using engine::Vector3;
 
-void ExpectNear(Vector3 a, Vector3 b, float eps = 1e-3f) {
-  EXPECT_NEAR(a.x, b.x, eps);
-  EXPECT_NEAR(a.y, b.y, eps);
-  EXPECT_NEAR(a.z, b.z, eps);
-}
+using test_support::ExpectNear;
 
 class CameraTest : public ::testing::Test {
  protected:
