@@ -13,7 +13,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/load_hooks.h"
 #include "platform/store/prefs.h"
-#include "scenes/game_scene.h"
+#include "scenes/scene_list.h"
 #include "servicekit/message_pack_serializer.h"
 #include "servicekit/url.h"
 #include "servicekit/user.h"
@@ -79,7 +79,7 @@ int RunGame(const GameOptions& options) {
   };
   MessagePackInitialize::Register();
   SignInOnceTheGameHasStarted();
-  scenes::RegisterGameScene(3);
+  scenes::RegisterScenes();
   if (!options.headless) {
     desktop::RunOptions run;
     run.maxFrames = options.framesGiven ? options.frames : 0;

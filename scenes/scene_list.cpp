@@ -1,0 +1,13 @@
+#include "scenes/scene_list.h"
+
+#include "platform/engine/scene.h"
+#include "scenes/game_scene.h"
+
+namespace scenes {
+
+void RegisterScenes() {
+  using engine::SceneManager;
+  if (!SceneManager::HasScene(kGame)) RegisterGameScene(kGameIndex);
+}
+
+}  // namespace scenes

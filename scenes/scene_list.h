@@ -1,0 +1,30 @@
+// Every scene of the game by name and build index, as the engine's build settings would list
+// them. The scene the game boots has index 0.
+#pragma once
+
+namespace scenes {
+
+inline constexpr const char* kTitle = "Title";
+inline constexpr const char* kGameSetting = "GameSetting";
+inline constexpr const char* kKifuList = "KifuList";
+inline constexpr const char* kGame = "Game";
+inline constexpr const char* kRecord = "Record";
+inline constexpr const char* kStageSelect = "StageSelect";
+inline constexpr const char* kOption = "Option";
+inline constexpr const char* kHelp = "Help";
+inline constexpr const char* kReferenceBoard = "ReferenceBoard";
+
+inline constexpr int kTitleIndex = 0;
+inline constexpr int kGameSettingIndex = 1;
+inline constexpr int kKifuListIndex = 2;
+inline constexpr int kGameIndex = 3;
+inline constexpr int kRecordIndex = 4;
+inline constexpr int kStageSelectIndex = 5;
+inline constexpr int kOptionIndex = 6;
+inline constexpr int kHelpIndex = 7;
+inline constexpr int kReferenceBoardIndex = 8;
+
+// Registers every scene that is built so far (safe to call again).
+void RegisterScenes();
+
+}  // namespace scenes
