@@ -2,12 +2,16 @@
 
 #include "platform/engine/scene.h"
 #include "scenes/game_scene.h"
+#include "scenes/kifu_list_scene.h"
+#include "scenes/record_scene.h"
 
 namespace scenes {
 
 void RegisterScenes() {
   using engine::SceneManager;
   if (!SceneManager::HasScene(kGame)) RegisterGameScene(kGameIndex);
+  if (!SceneManager::HasScene(kKifuList)) RegisterKifuListScene(kKifuListIndex);
+  if (!SceneManager::HasScene(kRecord)) RegisterRecordScene(kRecordIndex);
 }
 
 }  // namespace scenes
