@@ -79,7 +79,8 @@ KifuItem* BuildRowTemplate(GameObject* content, bool gameScene) {
   item->winText = text("Win", {0, 0.5f}, {580, -2}, {140, 60}, 34);
   item->daylText = text("Day", {0, 0}, {330, 40}, {620, 50}, 30);
   engine::Button* edit =
-      MakeButton("EditButton", row, {1, 0.5f}, {-120, -48}, {200, 90}, gameScene ? "t45" : "kifu0", nullptr, "", 38);
+      MakeButton("EditButton", row, {1, 0.5f}, {-120, gameScene ? 0.0f : -48.0f}, {200, 90}, gameScene ? "t45" : "kifu0",
+                 nullptr, "", 38);
   edit->onClick().AddListener(item, &KifuItem::Edit);
   engine::Button* replay = MakeButton("ReplayButton", row, {1, 0.5f}, {-120, 50}, {200, 90}, "t47", nullptr, "", 38);
   replay->onClick().AddListener(item, &KifuItem::Replay);

@@ -87,7 +87,10 @@ void BuildTotalsPage(RecordManager* rm, GameObject* page) {
   node->backImage = MakeImage("Back", row, {0.5f, 0.5f}, {0, 0}, {1000, 100}, kRowBack);
   node->backImage->SetRaycastTarget(false);
   node->titleText = Cell("Title", row, 250, 460, "", engine::TextAnchor::MiddleLeft);
+  // Held by its left edge, so a heading widens to the right.
   node->titleRect = dynamic_cast<engine::RectTransform*>(node->titleText->transform());
+  node->titleRect->SetPivot({0, 0.5f});
+  node->titleRect->SetAnchoredPosition({20, 0});
   node->titleOnlyWidth = 900;
   node->numText = Cell("Num", row, 600, 200);
   node->rateText = Cell("Rate", row, 850, 260);
