@@ -129,11 +129,13 @@ void BuildResultPanel(PieceManager& pm, GameObject* canvas) {
   KifuLocalUserDataManager* slots = BuildKifuSaveDialogs(canvas, pm);
   engine::Ref<KifuSave> save(slots->GetComponent<KifuSave>());
   engine::Ref<engine::InputField> field(slots->inputFieldGame.get());
-  result->kifuSaveButton = MakeButton("KifuSaveButton", window, {0.5f, 0}, {0, 260}, {620, 110}, "t83", [save, field] {
-                             if (field && field->text().empty())
-                               field->SetText(Localization::GetText("t2") + " " + std::to_string(SaveData::PlayCount()));
-                             if (save) save->OpenKifuSave();
-                           })->gameObject();
+  auto openSave = [save, field] {
+    if (field && field->text().empty())
+      field->SetText(Localization::GetText("t2") + " " + std::to_string(SaveData::PlayCount()));
+    if (save) save->OpenKifuSave();
+  };
+  result->kifuSaveButton =
+      MakeButton("KifuSaveButton", window, {0.5f, 0}, {0, 260}, {620, 110}, "t83", openSave)->gameObject();
   engine::Button* title = MakeButton("TitleButton", window, {0.5f, 0}, {0, 120}, {620, 110}, "t34", [ref] {
     if (ref) ref->ClickTitle();
   });

@@ -78,9 +78,9 @@ KifuItem* BuildRowTemplate(GameObject* content, bool gameScene) {
   item->tesuuText = text("Tesuu", {0, 0.5f}, {420, -2}, {180, 60}, 34);
   item->winText = text("Win", {0, 0.5f}, {580, -2}, {140, 60}, 34);
   item->daylText = text("Day", {0, 0}, {330, 40}, {620, 50}, 30);
-  engine::Button* edit =
-      MakeButton("EditButton", row, {1, 0.5f}, {-120, gameScene ? 0.0f : -48.0f}, {200, 90}, gameScene ? "t45" : "kifu0",
-                 nullptr, "", 38);
+  // Inside "Game" a row can only be deleted, and that button takes the replay button's room.
+  engine::Button* edit = MakeButton("EditButton", row, {1, 0.5f}, {-120, gameScene ? 0.0f : -48.0f}, {200, 90},
+                                    gameScene ? "t45" : "kifu0", nullptr, "", 38);
   edit->onClick().AddListener(item, &KifuItem::Edit);
   engine::Button* replay = MakeButton("ReplayButton", row, {1, 0.5f}, {-120, 50}, {200, 90}, "t47", nullptr, "", 38);
   replay->onClick().AddListener(item, &KifuItem::Replay);

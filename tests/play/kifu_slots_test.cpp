@@ -82,7 +82,8 @@ TEST_F(KifuSlotsTest, SavedGamesAreListedReplayedRetitledAndDeleted) {
 
   // Replay the game now in slot 2: the controller steps through its plies.
   ASSERT_TRUE(TapRow(2, "ReplayButton"));
-  ASSERT_TRUE(harness->StepUntil([&] { return harness->ActiveSceneName() == "Game" && !SceneLoader::IsActive(); }, 200));
+  ASSERT_TRUE(
+      harness->StepUntil([&] { return harness->ActiveSceneName() == "Game" && !SceneLoader::IsActive(); }, 200));
   PieceManager* pm = Controller();
   EXPECT_EQ(PieceManager::LoadKifuNo, 2);
   EXPECT_EQ(pm->kifuAll, third);
@@ -229,7 +230,8 @@ TEST_P(KifuExtentionTest, TheSlotCountStaysWithinItsRange) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stored, KifuExtentionTest,
-                         ::testing::Values(ExtentionCase{"Negative", -5, 10, false}, ExtentionCase{"None", 0, 10, false},
-                                           ExtentionCase{"Some", 20, 30, false}, ExtentionCase{"Full", 90, 100, true},
+                         ::testing::Values(ExtentionCase{"Negative", -5, 10, false},
+                                           ExtentionCase{"None", 0, 10, false}, ExtentionCase{"Some", 20, 30, false},
+                                           ExtentionCase{"Full", 90, 100, true},
                                            ExtentionCase{"Beyond", 500, 100, true}),
                          [](const ::testing::TestParamInfo<ExtentionCase>& info) { return info.param.name; });
