@@ -99,7 +99,11 @@ msgpack::object_handle MessagePackSerializer::Unpack(std::string_view bytes) {
   if (bytes.empty()) throw MessagePackSerializationError("The body is empty");
   try {
     std::size_t offset = 0;
-    return msgpack::unpack(bytes.data(), bytes.size(), offset, nullptr, nullptr, Options().limit());
+    msgpack::object_handle handle =
+        msgpack::unpack(bytes.data(), bytes.size(), offset, nullptr, nullptr, Options().limitFor(bytes.size()));
+    // A reply is one record; anything after it means the body is not what it claims to be.
+    if (offset != bytes.size()) throw MessagePackSerializationError("The body has bytes after its record");
+    return handle;
   } catch (const msgpack::insufficient_bytes&) {
     throw MessagePackSerializationError("The body ends inside a MessagePack value");
   } catch (const msgpack::unpack_error& e) {
