@@ -73,7 +73,8 @@ class MessagePackSerializer {
                                    std::string (*mask)(const std::string&) = nullptr);
 
  private:
-  static msgpack::object_handle Unpack(std::string_view bytes);
+  // The first value of bytes; with whole, bytes after it are an error.
+  static msgpack::object_handle Unpack(std::string_view bytes, bool whole = true);
 // GCC 12 reports moves of std::optional<std::string> fields as reads of uninitialised memory.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
