@@ -10,10 +10,9 @@ namespace {
 // A frame time of 0 (a paused or first frame) still lets the close run out.
 constexpr float kZeroFrameStep = 0.015f;
 
-engine::GameObject* Child(engine::GameObject* root, const std::string& name) {
-  for (engine::GameObject* c : root->children())
-    if (c->name() == name) return c;
-  return nullptr;
+engine::GameObject* Child(engine::Transform* root, const std::string& name) {
+  engine::Transform* t = root->Find(name);
+  return t ? t->gameObject() : nullptr;
 }
 
 engine::Animator* AnimatorOf(engine::GameObject* go) {
@@ -44,8 +43,8 @@ void DialogOpenClose::OnEnable() { Opening(); }
 void DialogOpenClose::Opening() {
   closeFlg = false;
   tapedFlg = false;
-  frame = Child(gameObject(), FrameName);
-  backFilter = Child(gameObject(), BackFilterName);
+  frame = Child(transform(), FrameName);
+  backFilter = Child(transform(), BackFilterName);
   frameAnim = AnimatorOf(frame.get());
   backFilterAnim = AnimatorOf(backFilter.get());
   DialogAnimations::RegisterResources();
