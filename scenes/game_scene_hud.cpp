@@ -87,8 +87,8 @@ void BuildThinking(PieceManager& pm, GameObject* canvas) {
   pm.thinkingObject->SetActive(false);
 }
 
-// The resignation is asked once more (a stray tap must not lose the game); the question is
-// made over everything else, once the footer exists.
+// The resignation is asked once more (a stray tap must not lose the game), and only when it
+// will be taken; the question is made over everything else, once the footer exists.
 using DialogSlot = std::shared_ptr<engine::Ref<GameObject>>;
 
 void BuildResignDialog(PieceManager& pm, GameObject* canvas, const DialogSlot& slot) {
@@ -104,6 +104,7 @@ void BuildResignDialog(PieceManager& pm, GameObject* canvas, const DialogSlot& s
   });
   layer->SetActive(false);
   *slot = layer;
+  pm.resignDialog = layer;
 }
 
 // Footer buttons are light with dark labels: the controller greys the take-back button's
@@ -120,7 +121,7 @@ void BuildFooter(PieceManager& pm, GameObject* canvas, const DialogSlot& resignD
   GameObject* footer = MakeRect("FooterButtons", canvas, {0.5f, 0}, {0, 110}, {1080, 150})->gameObject();
   pm.footerButtons.push_back(footer);
   FooterButton("ResignButton", footer, -428, "t35", pm, [resignDialog](PieceManager& p) {
-    if (*resignDialog && !p.gameSet) (*resignDialog)->SetActive(true);
+    if (*resignDialog && p.CanResign()) (*resignDialog)->SetActive(true);
   });
   pm.prevTwoButton = FooterButton("PrevTwoButton", footer, -214, "t36", pm, [](PieceManager& p) { p.OpenPrevTwoDialog(); });
   FooterButton("CameraButton", footer, 0, "t37", pm, [](PieceManager& p) { p.ChangeCamera(); });
