@@ -231,3 +231,30 @@ TEST_F(ComputerGameUnderWindows, NoMoveWhileTheSceneFadesOut) {
   EXPECT_EQ(pm->nante, 0);
   EXPECT_FALSE(pm->moveEffectList[3][4]->Shown());
 }
+
+namespace {
+
+class OpenBoard : public GameTest, public ::testing::WithParamInterface<bool> {};
+
+std::string ViewName(const ::testing::TestParamInfo<bool>& info) { return info.param ? "Flat" : "Slanted"; }
+
+}  // namespace
+
+// With no window open, nothing around the board lies over a square, so the rule that a press on
+// a widget is the widget's costs the board no tap.
+TEST_P(OpenBoard, EverySquareIsInTheOpen) {
+  SaveData::SetMode2D(GetParam());
+  Boot();
+  test_support::InputScript probe(*harness);
+  probe.SetScreen(1080, 1920);
+  for (int y = 0; y < 8; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      auto point = probe.ScreenPointOf(pm->moveEffectList[y][x]->gameObject());
+      ASSERT_TRUE(point) << x << y;
+      engine::GameObject* over = probe.UIObjectAt(*point);
+      EXPECT_EQ(over, nullptr) << "square " << x << y << " lies under " << (over ? over->name() : "");
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothViews, OpenBoard, ::testing::Bool(), ViewName);
