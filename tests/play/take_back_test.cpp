@@ -50,6 +50,19 @@ TEST_P(TakeBackAnimated, LastMoveMarksShowTheMoveStillOnTheBoard) {
   EXPECT_FALSE(pm->prevMoveEffectPiece2->activeSelf());
 }
 
+// Back to a castling: the marks lie where the castling left them, on the rook's way.
+TEST_P(TakeBackAnimated, LastMoveMarksAfterTakingBackToACastling) {
+  SaveData::SetChessAnime(GetParam());
+  Boot();
+  const int moves[][4] = {{4, 1, 4, 3}, {4, 6, 4, 4}, {6, 0, 5, 2}, {1, 7, 2, 5}, {5, 0, 2, 3},
+                          {5, 7, 2, 4}, {4, 0, 6, 0}, {6, 7, 5, 5}, {3, 1, 3, 2}};
+  for (const auto& m : moves) TapPlay(m[0], m[1], m[2], m[3]);
+  ASSERT_EQ(KifuNotation::Plies(pm->kifu)[6], "O-O");
+  TakeBackTwo();
+  ASSERT_EQ(pm->nante, 7);
+  ExpectLastMove(7, 0, 5, 0);
+}
+
 // e4 a6 e5 d5 exd6 e.p. a5, then both plies back: d5 was the last double step again.
 TEST_P(TakeBackAnimated, EnPassantIsOfferedAgainOnceItsCaptureIsTakenBack) {
   SaveData::SetChessAnime(GetParam());
