@@ -3,6 +3,7 @@
 #include "chess/cg_chess_board_script.h"
 
 #include "frame/debug.h"
+#include "frame/sound_manager.h"
 #include "platform/engine/camera.h"
 #include "platform/engine/input.h"
 #include "platform/engine/transform.h"
@@ -87,6 +88,9 @@ void cgChessBoardScript::playSound(const std::shared_ptr<engine::AudioClip>& cli
   if (!clip) return;
   auto* source = GetComponent<engine::AudioSource>();
   if (!source) source = gameObject()->AddComponent<engine::AudioSource>();
+  // The player's sound-effect settings hold here too.
+  source->SetMute(SoundManager::Mute::Se());
+  source->SetVolume(SoundManager::Volume::Se());
   source->SetClip(clip);
   source->Play();
 }

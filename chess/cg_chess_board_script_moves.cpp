@@ -15,7 +15,9 @@ const std::string& NameOf(int square) { return cgGlobal::SquareNames[static_cast
 void cgChessBoardScript::_pieceDown(cgChessPieceScript* piece) {
   if (!piece) return;
   ClearLegalMoveColors();
-  if (highlightLegalMoves && piece->square) {
+  // While the engine searches the board it is left alone (the side to move is not the player's).
+  const bool searching = engineThinking() || suggestionRunning();
+  if (highlightLegalMoves && piece->square && !searching) {
     const std::string& from = piece->square->uniqueName;
     const engine::Color color = piece->square->legalMoveToColor;
     for (const cgMoveRef& m : _abstractBoard->findStrictLegalMoves(whiteTurnToMove)) {

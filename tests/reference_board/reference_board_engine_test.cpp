@@ -68,6 +68,7 @@ struct StopCase {
   const char* name;
   const char* button;
   std::size_t movesAfter;
+  friend void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ReferenceBoardStopTest : public ReferenceBoardTest, public ::testing::WithParamInterface<StopCase> {};
