@@ -1,6 +1,7 @@
 // The game. `chess-game --headless --frames N` runs the scenes with the stored settings and no
 // window for N frames; without --headless the same scenes play in a window (until it is closed,
-// or for N frames when --frames is given).
+// or for N frames when --frames is given). `--scene NAME` boots that scene in place of the default
+// one, a developer entry such as `--scene ReferenceBoard`.
 #include <cstdlib>
 #include <iostream>
 #include <string>

@@ -42,17 +42,6 @@ std::shared_ptr<engine::AudioClip> Clip(const std::string& name) {
   return nullptr;
 }
 
-engine::SpriteRenderer* SpriteObject(const std::string& name, GameObject* parent, Vector3 pos,
-                                     std::shared_ptr<engine::Sprite> sprite, Color color, int order) {
-  GameObject* go = GameObject::Create(name, parent->transform());
-  go->transform()->SetLocalPosition(pos);
-  auto* renderer = go->AddComponent<engine::SpriteRenderer>();
-  renderer->SetSprite(std::move(sprite));
-  renderer->SetColor(color);
-  renderer->SetSortingOrder(order);
-  return renderer;
-}
-
 void BuildSquares(GameObject* board, const BoardPictures& pictures) {
   GameObject* squares = GameObject::Create("Squares", board->transform());
   for (int i = 0; i < 64; ++i) {
@@ -61,7 +50,7 @@ void BuildSquares(GameObject* board, const BoardPictures& pictures) {
     const std::string& name = cgGlobal::SquareNames[static_cast<std::size_t>(i)];
     // a1 (row 7, file 0) is dark.
     const bool dark = (file + row) % 2 == 1;
-    engine::SpriteRenderer* r = SpriteObject(name, squares, at, pictures.square, dark ? kDark : kLight, -10);
+    engine::SpriteRenderer* r = MakeSpriteObject(name, squares, at, pictures.square, dark ? kDark : kLight, -10);
     auto* square = r->gameObject()->AddComponent<cgSquareScript>();
     square->uniqueName = name;
   }
@@ -77,7 +66,7 @@ void BuildPieces(GameObject* board, const BoardPictures& pictures) {
   GameObject* pieces = GameObject::Create("Pieces", board->transform());
   for (int i = 0; i < 32; ++i) {
     engine::SpriteRenderer* r =
-        SpriteObject("Piece" + std::to_string(i), pieces, {}, pictures.white[0], Color::white(), 0);
+        MakeSpriteObject("Piece" + std::to_string(i), pieces, {}, pictures.white[0], Color::white(), 0);
     auto* box = r->gameObject()->AddComponent<engine::BoxCollider>();
     box->SetSize({kSquare * 0.9f, kSquare * 0.9f, 0.1f});
     auto* piece = r->gameObject()->AddComponent<cgChessPieceScript>();
@@ -173,7 +162,7 @@ cgChessBoardScript* ReferenceBoardSetup::NewBoard(Mode mode) {
     camera->transform()->SetRotation({});
   }
   GameObject* go = GameObject::Create(kBoardName);
-  SpriteObject("Border", go, {0, 0, 0.01f}, nullptr, kFrame, -20);
+  MakeSpriteObject("Border", go, {0, 0, 0.01f}, nullptr, kFrame, -20);
   BuildSquares(go, *pictures);
   BuildPieces(go, *pictures);
   go->AddComponent<cgAlphaBetaEngine>();
