@@ -7,6 +7,8 @@
 #include "platform/engine/transform.h"
 
 void cgChessBoardScript::_setBoardTo(std::shared_ptr<cgBoard> board) {
+  // A running request searches the board it was given and would play its move into this one.
+  StopEngine();
   _abstractBoard = std::move(board);
   _livePieces.clear();
   _deadPieces.clear();

@@ -117,6 +117,18 @@ TEST_F(ReferenceBoardTest, ANewGameWhileTheEngineSearchesStartsOnAFreshBoardAlon
   ExpectViewMatchesBoard();
 }
 
+TEST_F(ReferenceBoardTest, LayingOutAnotherBoardDuringASearchStopsIt) {
+  Drag("e2", "e4");
+  ASSERT_TRUE(Board()->engineThinking());
+  std::weak_ptr<cgBoard> searched = Board()->_abstractBoard;
+  Board()->_setBoardTo(std::make_shared<cgBoard>());
+  EXPECT_FALSE(Board()->engineThinking());
+  harness->Step(120);
+  EXPECT_TRUE(Board()->_abstractBoard->moves.empty());
+  EXPECT_TRUE(searched.expired()) << "nothing holds a board once its search is stopped";
+  ExpectViewMatchesBoard();
+}
+
 TEST_F(ReferenceBoardTest, TheMainMenuDuringASearchReplacesTheBoardAndTheEngineOpensAsWhite) {
   Drag("e2", "e4");
   ASSERT_TRUE(Board()->engineThinking());
