@@ -4,6 +4,7 @@
 #include "scenes/game_scene.h"
 #include "scenes/kifu_list_scene.h"
 #include "scenes/record_scene.h"
+#include "scenes/reference_board_scene.h"
 
 namespace scenes {
 
@@ -12,6 +13,7 @@ void RegisterScenes() {
   if (!SceneManager::HasScene(kGame)) RegisterGameScene(kGameIndex);
   if (!SceneManager::HasScene(kKifuList)) RegisterKifuListScene(kKifuListIndex);
   if (!SceneManager::HasScene(kRecord)) RegisterRecordScene(kRecordIndex);
+  if (!SceneManager::HasScene(kReferenceBoard)) RegisterReferenceBoardScene(kReferenceBoardIndex);
 }
 
 }  // namespace scenes
