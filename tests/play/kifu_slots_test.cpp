@@ -126,7 +126,10 @@ TEST_F(KifuSlotsTest, AnEmptyListSaysSo) {
   EXPECT_EQ(harness->TextOf("KifuDataNumText"), Localization::GetText("t48") + " (0 / 10)");
   EXPECT_TRUE(Shown("NoneKifuDataText"));
   EXPECT_FALSE(Row(1));
+  // The way back to the title.
+  if (!engine::SceneManager::HasScene("Title")) engine::SceneManager::RegisterScene("Title", 0, [] {});
   ASSERT_TRUE(harness->ClickButton("BackButton"));
+  EXPECT_TRUE(harness->StepUntil([&] { return harness->ActiveSceneName() == "Title"; }, 100));
 }
 
 // Slot 1 was damaged from outside: it is not listed, so the rows are no longer in slot order

@@ -171,4 +171,8 @@ TEST_F(RecordScreenTest, PagesTurnByTheirButtonsAndDeleteEmptiesOnlyTheMatchLog)
   EXPECT_EQ(Text("TotalCountText"), "4");
   EXPECT_EQ(Text("RateCountText"), "0.250");
   EXPECT_EQ(Cell("RecordLossNode6", "Num"), "3");
+
+  if (!engine::SceneManager::HasScene("Title")) engine::SceneManager::RegisterScene("Title", 0, [] {});
+  ASSERT_TRUE(harness->ClickButton("BackButton"));
+  EXPECT_TRUE(harness->StepUntil([&] { return harness->ActiveSceneName() == "Title"; }, 100));
 }
