@@ -17,10 +17,5 @@ void RecordScrollManager::Update() {
 }
 
 void RecordScrollManager::SnapScrollRect(int num) {
-  if (!snapScrollRect) return;
-  int pages = static_cast<int>(recordButtonList.size());
-  if (pages < 2) return;
-  num = std::clamp(num, 0, pages - 1);
-  snapScrollRect->StopMovement();
-  snapScrollRect->SetHorizontalNormalizedPosition(static_cast<float>(num) / static_cast<float>(pages - 1));
+  if (snapScrollRect) snapScrollRect->ScrollTo(num, 0);
 }

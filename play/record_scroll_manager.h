@@ -2,9 +2,9 @@
 
 #include <vector>
 
+#include "frame/widgets/snap_scroll_rect.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
-#include "platform/engine/ui_scroll_rect.h"
 
 // The statistics pages: shows the buttons of the page in view, one page at a time, and turns
 // the pages when they are pressed.
@@ -12,7 +12,7 @@ class RecordScrollManager : public engine::Component {
  public:
   std::vector<engine::Ref<engine::GameObject>> recordButtonList;
   engine::Ref<engine::GameObject> content;
-  engine::Ref<engine::ScrollRect> snapScrollRect;
+  engine::Ref<::SnapScrollRect> snapScrollRect;
 
   void SnapScrollRect(int num);
 

@@ -1,6 +1,7 @@
 #include "scenes/kifu_list_scene.h"
 
 #include "frame/scene_change.h"
+#include "frame/widgets/dialog_open_close.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_canvas.h"
@@ -25,13 +26,16 @@ constexpr float kRowHeight = 210;
 constexpr float kRowSpacing = 225;
 constexpr int kTitleLimit = 24;
 
-// A full-screen dimmed layer that takes the touches, with a window in its middle. Returns the
-// window; the layer (its parent) is what opens and closes.
+// A full-screen dimmed filter that takes the touches, with a window in its middle; both animate
+// as the dialog opens and closes. Returns the window; the dialog (its parent) opens and closes.
 GameObject* Dialog(const std::string& name, GameObject* canvas, Vector2 size) {
-  GameObject* layer = MakeStretch(name, canvas)->gameObject();
-  layer->AddComponent<engine::Image>()->SetColor(palette::dim);
-  GameObject* window = MakeImage("Frame", layer, {0.5f, 0.5f}, {0, 0}, size, palette::panel)->gameObject();
-  layer->SetActive(false);
+  GameObject* dialog = MakeStretch(name, canvas)->gameObject();
+  MakeStretch(DialogOpenClose::BackFilterName, dialog)->gameObject()->AddComponent<engine::Image>()->SetColor(
+      palette::dim);
+  GameObject* window =
+      MakeImage(DialogOpenClose::FrameName, dialog, {0.5f, 0.5f}, {0, 0}, size, palette::panel)->gameObject();
+  dialog->AddComponent<DialogOpenClose>();
+  dialog->SetActive(false);
   return window;
 }
 

@@ -3,10 +3,11 @@
 #include <string>
 
 #include "frame/scene_change.h"
+#include "frame/widgets/dialog_open_close.h"
+#include "frame/widgets/snap_scroll_rect.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_canvas.h"
-#include "platform/engine/ui_scroll_rect.h"
 #include "play/kifu_dialog.h"
 #include "play/record_manager.h"
 #include "play/record_scroll_manager.h"
@@ -117,8 +118,11 @@ void BuildLogPage(RecordManager* rm, GameObject* page, GameObject* canvas) {
   log->interbal = kRowSpacing * 1.2f;
 
   GameObject* ask = MakeStretch("DeleteLogDialog", canvas)->gameObject();
-  ask->AddComponent<engine::Image>()->SetColor(palette::dim);
-  GameObject* window = MakeImage("Frame", ask, {0.5f, 0.5f}, {0, 0}, {820, 420}, palette::panel)->gameObject();
+  MakeStretch(DialogOpenClose::BackFilterName, ask)->gameObject()->AddComponent<engine::Image>()->SetColor(
+      palette::dim);
+  GameObject* window =
+      MakeImage(DialogOpenClose::FrameName, ask, {0.5f, 0.5f}, {0, 0}, {820, 420}, palette::panel)->gameObject();
+  ask->AddComponent<DialogOpenClose>();
   MakeText("Message", window, {0.5f, 1}, {0, -110}, {760, 140}, "rec2", 44);
   engine::Ref<GameObject> askRef(ask);
   engine::Ref<RecordManager> ref(rm);
@@ -172,9 +176,10 @@ void BuildRecordScene() {
       MakeRect("Content", view->gameObject(), {0, 0.5f}, {0, 0}, {kPageWidth * kPages, kPageHeight});
   content->SetPivot({0, 0.5f});
   content->SetAnchoredPosition({0, 0});
-  auto* scroll = view->gameObject()->AddComponent<engine::ScrollRect>();
+  auto* scroll = view->gameObject()->AddComponent<SnapScrollRect>();
   scroll->SetContent(content);
   scroll->SetVertical(false);
+  scroll->hPageNum = kPages;
 
   GameObject* holder = MakeRect("RecordManager", screen, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
   auto* rm = holder->AddComponent<RecordManager>();

@@ -68,18 +68,18 @@ class KifuSlotsTest : public ::testing::Test {
       EXPECT_TRUE(pm->TouchSquare(m.tx, m.ty));
       harness->Step(2);
     }
-    EXPECT_TRUE(harness->ClickButton("ResignButton"));
-    EXPECT_TRUE(harness->ClickButton("ResignYes"));
+    EXPECT_TRUE(Press("ResignButton"));
+    EXPECT_TRUE(Press("ResignYes"));
     EXPECT_TRUE(pm->gameSet);
     return pm->kifu;
   }
 
   // The result panel's save button, then a new title in the dialog's field and its OK button.
   void SaveAs(const std::string& title) {
-    ASSERT_TRUE(harness->ClickButton("KifuSaveButton"));
+    ASSERT_TRUE(Press("KifuSaveButton"));
     ASSERT_TRUE(Shown("KifuEditDialogGame"));
     Retype("KifuInputFieldGame", title);
-    ASSERT_TRUE(harness->ClickButton("KifuSaveOkButton"));
+    ASSERT_TRUE(Press("KifuSaveOkButton"));
   }
 
   // Clears the field by touches and the delete key, then types text.
@@ -92,6 +92,14 @@ class KifuSlotsTest : public ::testing::Test {
   }
 
   bool Shown(const std::string& name) const { return harness->Find(name) != nullptr; }
+
+  // A button's tap, then time for the dialogs it opens or closes to finish their animations.
+  bool Press(const std::string& button) {
+    bool pressed = harness->ClickButton(button);
+    harness->StepSeconds(kDialogSeconds);
+    return pressed;
+  }
+  static constexpr float kDialogSeconds = 0.7f;
 
   // A part of the row of a slot, e.g. Row(2, "ReplayButton"); the row itself for an empty part.
   engine::GameObject* Row(int slot, const std::string& part = "") const {
@@ -108,6 +116,7 @@ class KifuSlotsTest : public ::testing::Test {
     auto at = test_support::WidgetCentre(Row(slot, part));
     if (!at) return false;
     harness->TapAt(*at);
+    harness->StepSeconds(kDialogSeconds);
     return true;
   }
 

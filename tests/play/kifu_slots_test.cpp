@@ -24,12 +24,12 @@ TEST_F(KifuSlotsTest, SavedGamesAreListedReplayedRetitledAndDeleted) {
   SaveAs("_,_");
   EXPECT_TRUE(Shown("KifuInputNullDialog"));
   EXPECT_EQ(SaveData::UserKifuLoad(1), "");
-  ASSERT_TRUE(harness->ClickButton("KifuInputNullDialogClose"));
-  ASSERT_TRUE(harness->ClickButton("KifuSaveOkButton"));  // the field still says "_,_"
+  ASSERT_TRUE(Press("KifuInputNullDialogClose"));
+  ASSERT_TRUE(Press("KifuSaveOkButton"));  // the field still says "_,_"
   EXPECT_EQ(SaveData::UserKifuLoad(1), "");
-  ASSERT_TRUE(harness->ClickButton("KifuInputNullDialogClose"));
+  ASSERT_TRUE(Press("KifuInputNullDialogClose"));
   Retype("KifuInputFieldGame", "opening");
-  ASSERT_TRUE(harness->ClickButton("KifuSaveOkButton"));
+  ASSERT_TRUE(Press("KifuSaveOkButton"));
   EXPECT_TRUE(Shown("KifuSuccessDialog"));
   EXPECT_FALSE(Shown("KifuEditDialogGame"));
   EXPECT_FALSE(Shown("KifuSaveButton"));  // a game is kept once
@@ -39,10 +39,10 @@ TEST_F(KifuSlotsTest, SavedGamesAreListedReplayedRetitledAndDeleted) {
   SaveAs("second");
   std::string third = PlayAndResign(kThree);
   // The field offers the automatic title; keeping it saves under that title.
-  ASSERT_TRUE(harness->ClickButton("KifuSaveButton"));
+  ASSERT_TRUE(Press("KifuSaveButton"));
   std::string automatic = harness->FindComponent<engine::InputField>("KifuInputFieldGame")->text();
   EXPECT_EQ(automatic, Localization::GetText("t2") + " 3");
-  ASSERT_TRUE(harness->ClickButton("KifuSaveOkButton"));
+  ASSERT_TRUE(Press("KifuSaveOkButton"));
   EXPECT_EQ(SaveData::UserKifuLoad(2), second);
   EXPECT_EQ(SaveData::UserKifuLoad(3), third);
   EXPECT_EQ(TitleOf(3), automatic);
@@ -58,8 +58,8 @@ TEST_F(KifuSlotsTest, SavedGamesAreListedReplayedRetitledAndDeleted) {
 
   // Delete the second: the third moves into its slot.
   ASSERT_TRUE(TapRow(2, "EditButton"));
-  ASSERT_TRUE(harness->ClickButton("KifuDeleteButton"));
-  ASSERT_TRUE(harness->ClickButton("KifuClearYes"));
+  ASSERT_TRUE(Press("KifuDeleteButton"));
+  ASSERT_TRUE(Press("KifuClearYes"));
   EXPECT_FALSE(Shown("KifuEditDialog"));
   EXPECT_EQ(SaveData::UserKifuLoad(2), third);
   EXPECT_EQ(SaveData::UserKifuLoad(3), "");
@@ -69,14 +69,14 @@ TEST_F(KifuSlotsTest, SavedGamesAreListedReplayedRetitledAndDeleted) {
   // Retitle: the separators go, the rest stays.
   ASSERT_TRUE(TapRow(1, "EditButton"));
   Retype("KifuInputField", "my_first,game");
-  ASSERT_TRUE(harness->ClickButton("KifuCommentSetButton"));
+  ASSERT_TRUE(Press("KifuCommentSetButton"));
   EXPECT_FALSE(Shown("KifuEditDialog"));
   EXPECT_EQ(TitleOf(1), "myfirstgame");
   EXPECT_EQ(SaveData::UserKifuLoad(1), first);
   EXPECT_EQ(RowText(1, "Title"), "myfirstgame");
   // An empty retitle closes the dialog and keeps the title.
   ASSERT_TRUE(TapRow(1, "EditButton"));
-  ASSERT_TRUE(harness->ClickButton("KifuCommentSetButton"));
+  ASSERT_TRUE(Press("KifuCommentSetButton"));
   EXPECT_FALSE(Shown("KifuEditDialog"));
   EXPECT_EQ(TitleOf(1), "myfirstgame");
 
@@ -87,9 +87,9 @@ TEST_F(KifuSlotsTest, SavedGamesAreListedReplayedRetitledAndDeleted) {
   PieceManager* pm = Controller();
   EXPECT_EQ(PieceManager::LoadKifuNo, 2);
   EXPECT_EQ(pm->kifuAll, third);
-  ASSERT_TRUE(harness->ClickButton("KifuNextButton"));
+  ASSERT_TRUE(Press("KifuNextButton"));
   EXPECT_EQ(pm->kifu, "Pd2_Pd4");
-  ASSERT_TRUE(harness->ClickButton("KifuEndButton"));
+  ASSERT_TRUE(Press("KifuEndButton"));
   EXPECT_EQ(pm->kifu, third);
   EXPECT_EQ(pm->nante, 3);
 }
@@ -107,13 +107,13 @@ TEST_F(KifuSlotsTest, AFullSetOfSlotsRefusesTheSaveUntilOneIsDeleted) {
   EXPECT_FALSE(Row(1, "ReplayButton"));
   EXPECT_EQ(harness->TextOf("KifuDataNumText"), Localization::GetText("t48") + " (10 / 10)");
 
-  ASSERT_TRUE(harness->ClickButton("KifuCheckDialogClose"));
+  ASSERT_TRUE(Press("KifuCheckDialogClose"));
   ASSERT_TRUE(TapRow(1, "EditButton"));
-  ASSERT_TRUE(harness->ClickButton("KifuClearYes"));
+  ASSERT_TRUE(Press("KifuClearYes"));
   EXPECT_EQ(TitleOf(1), "kept2");
   EXPECT_EQ(harness->TextOf("KifuDataNumText"), Localization::GetText("t48") + " (9 / 10)");
-  ASSERT_TRUE(harness->ClickButton("KifuScrollClose"));
-  ASSERT_TRUE(harness->ClickButton("KifuSaveOkButton"));
+  ASSERT_TRUE(Press("KifuScrollClose"));
+  ASSERT_TRUE(Press("KifuSaveOkButton"));
   EXPECT_TRUE(Shown("KifuSuccessDialog"));
   EXPECT_EQ(SaveData::UserKifuLoad(10), game);
   EXPECT_EQ(TitleOf(10), "eleventh");
@@ -128,7 +128,7 @@ TEST_F(KifuSlotsTest, AnEmptyListSaysSo) {
   EXPECT_FALSE(Row(1));
   // The way back to the title.
   if (!engine::SceneManager::HasScene("Title")) engine::SceneManager::RegisterScene("Title", 0, [] {});
-  ASSERT_TRUE(harness->ClickButton("BackButton"));
+  ASSERT_TRUE(Press("BackButton"));
   EXPECT_TRUE(harness->StepUntil([&] { return harness->ActiveSceneName() == "Title"; }, 100));
 }
 
@@ -148,7 +148,7 @@ TEST_F(KifuSlotsTest, ATapSelectsTheRowsOwnSlotAndADamagedSlotIsLeftAsItIs) {
 
   ASSERT_TRUE(TapRow(3, "EditButton"));
   Retype("KifuInputField", "renamed");
-  ASSERT_TRUE(harness->ClickButton("KifuCommentSetButton"));
+  ASSERT_TRUE(Press("KifuCommentSetButton"));
   EXPECT_EQ(TitleOf(3), "renamed");
   EXPECT_EQ(TitleOf(2), "two");
   EXPECT_EQ(SaveData::UserLogLoad(1), "not a record");
@@ -158,8 +158,8 @@ TEST_F(KifuSlotsTest, ARebuildDropsASelectionWhoseSlotIsGone) {
   for (int n = 1; n <= 3; ++n) SaveData::UserKifuRecord(n, "Pe2_Pe4", Log(1, "game" + std::to_string(n)));
   Open("KifuList");
   ASSERT_TRUE(TapRow(3, "EditButton"));
-  ASSERT_TRUE(harness->ClickButton("KifuDeleteButton"));
-  ASSERT_TRUE(harness->ClickButton("KifuClearYes"));
+  ASSERT_TRUE(Press("KifuDeleteButton"));
+  ASSERT_TRUE(Press("KifuClearYes"));
   KifuLocalUserDataManager* m = Slots();
   EXPECT_EQ(m->nowKifuNum, 1);
   ASSERT_TRUE(m->nowKifuData);
@@ -195,12 +195,12 @@ TEST_F(KifuSlotsTest, SavesRetitlesAndDeletesAreOnDiskAtOnce) {
   Open("KifuList");
   ASSERT_TRUE(TapRow(1, "EditButton"));
   Retype("KifuInputField", "renamed");
-  ASSERT_TRUE(harness->ClickButton("KifuCommentSetButton"));
+  ASSERT_TRUE(Press("KifuCommentSetButton"));
   reread();
   EXPECT_EQ(TitleOf(1), "renamed");
   ASSERT_TRUE(TapRow(1, "EditButton"));
-  ASSERT_TRUE(harness->ClickButton("KifuDeleteButton"));
-  ASSERT_TRUE(harness->ClickButton("KifuClearYes"));
+  ASSERT_TRUE(Press("KifuDeleteButton"));
+  ASSERT_TRUE(Press("KifuClearYes"));
   reread();
   EXPECT_EQ(SaveData::UserKifuLoad(1), "Pd2_Pd4");
   EXPECT_EQ(SaveData::UserKifuLoad(2), "");
@@ -227,7 +227,7 @@ TEST_P(KifuExtentionTest, TheSlotCountStaysWithinItsRange) {
   ASSERT_NE(image, nullptr);
   engine::Color c = image->color();
   EXPECT_EQ(c.r == 0.5f && c.g == 0.5f && c.b == 0.5f, GetParam().grey);
-  ASSERT_TRUE(harness->ClickButton("KifuExtentionButton"));
+  ASSERT_TRUE(Press("KifuExtentionButton"));
   EXPECT_EQ(Shown("KifuExtentionDialog"), !GetParam().grey);
   EXPECT_EQ(store::Prefs::GetInt("KifuExtentionSave"), GetParam().stored);  // read, never rewritten
 }

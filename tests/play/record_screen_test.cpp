@@ -52,6 +52,12 @@ class RecordScreenTest : public ::testing::Test {
     engine::Transform* t = go ? go->transform()->Find(cell) : nullptr;
     return t ? test_support::TextOf(t->gameObject()).value_or("<none>") : "<none>";
   }
+  // A button's tap, then time for dialogs and pages to settle.
+  bool Press(const std::string& button) {
+    bool pressed = harness->ClickButton(button);
+    harness->StepSeconds(1.5f);
+    return pressed;
+  }
   std::string Text(const std::string& name) const { return harness->TextOf(name).value_or("<none>"); }
   int LogRows() const {
     engine::GameObject* rows = harness->Find("LogRows");
@@ -143,24 +149,22 @@ TEST_F(RecordScreenTest, PagesTurnByTheirButtonsAndDeleteEmptiesOnlyTheMatchLog)
   Open();
   EXPECT_TRUE(harness->Find("RecordButton0"));
   EXPECT_FALSE(harness->Find("RecordButton1"));
-  ASSERT_TRUE(harness->ClickButton("Canvas/Record/RecordButton0/NextPageButton"));
-  harness->Step(2);
+  ASSERT_TRUE(Press("Canvas/Record/RecordButton0/NextPageButton"));
   EXPECT_FALSE(harness->Find("RecordButton0"));
   ASSERT_TRUE(harness->Find("RecordButton1"));
   EXPECT_FALSE(harness->Find("RecordButton2"));
   // The second page's buttons lead either way; only the match log page has the delete button.
-  ASSERT_TRUE(harness->ClickButton("Canvas/Record/RecordButton1/NextPageButton"));
-  harness->Step(2);
+  ASSERT_TRUE(Press("Canvas/Record/RecordButton1/NextPageButton"));
   ASSERT_TRUE(harness->Find("RecordButton2"));
   EXPECT_FALSE(harness->Find("Canvas/Record/RecordButton2/NextPageButton"));
   EXPECT_EQ(LogRows(), 2);
 
-  ASSERT_TRUE(harness->ClickButton("DeleteLogButton"));
-  ASSERT_TRUE(harness->ClickButton("DeleteLogNo"));
+  ASSERT_TRUE(Press("DeleteLogButton"));
+  ASSERT_TRUE(Press("DeleteLogNo"));
   EXPECT_FALSE(TaikyokuLogManager::LogData().empty());
-  ASSERT_TRUE(harness->ClickButton("DeleteLogButton"));
+  ASSERT_TRUE(Press("DeleteLogButton"));
   engine::Ref<RecordManager> before(harness->FindComponent<RecordManager>("RecordManager"));
-  ASSERT_TRUE(harness->ClickButton("DeleteLogYes"));
+  ASSERT_TRUE(Press("DeleteLogYes"));
   // The screen is made again behind the fade.
   ASSERT_TRUE(harness->StepUntil([&] { return !before && harness->FindComponent<RecordManager>("RecordManager"); },
                                  200));
@@ -173,6 +177,6 @@ TEST_F(RecordScreenTest, PagesTurnByTheirButtonsAndDeleteEmptiesOnlyTheMatchLog)
   EXPECT_EQ(Cell("RecordLossNode6", "Num"), "3");
 
   if (!engine::SceneManager::HasScene("Title")) engine::SceneManager::RegisterScene("Title", 0, [] {});
-  ASSERT_TRUE(harness->ClickButton("BackButton"));
+  ASSERT_TRUE(Press("BackButton"));
   EXPECT_TRUE(harness->StepUntil([&] { return harness->ActiveSceneName() == "Title"; }, 100));
 }
