@@ -149,6 +149,13 @@ TEST_F(RecordScreenTest, PagesTurnByTheirButtonsAndDeleteEmptiesOnlyTheMatchLog)
   Open();
   EXPECT_TRUE(harness->Find("RecordButton0"));
   EXPECT_FALSE(harness->Find("RecordButton1"));
+  // A short swipe turns one page.
+  input->Drag({900, 960}, {700, 960}, 10);
+  harness->StepSeconds(1.5f);
+  EXPECT_FALSE(harness->Find("RecordButton0"));
+  ASSERT_TRUE(harness->Find("RecordButton1"));
+  ASSERT_TRUE(Press("Canvas/Record/RecordButton1/PrevPageButton"));
+  ASSERT_TRUE(harness->Find("RecordButton0"));
   ASSERT_TRUE(Press("Canvas/Record/RecordButton0/NextPageButton"));
   EXPECT_FALSE(harness->Find("RecordButton0"));
   ASSERT_TRUE(harness->Find("RecordButton1"));
