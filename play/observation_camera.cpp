@@ -14,7 +14,14 @@ using engine::TouchPhase;
 using engine::Vector3;
 
 void ObservationCamera::Update() {
-  if (!use || OnObject || Mode2D || StopCamera) return;
+  if (!use) return;
+  if (!OnObject && !Mode2D && !StopCamera) FollowTouches();
+  // The fixed views (2D, the presets) show the board from other angles at the zoom the player
+  // left, so the bound holds for them too.
+  KeepBoardInView();
+}
+
+void ObservationCamera::FollowTouches() {
   engine::Transform* pivot = transform();
   if (isAutoRotate) {
     Vector3 e = pivot->localEulerAngles();
@@ -30,7 +37,6 @@ void ObservationCamera::Update() {
     Pinch();
   else
     Drag();
-  KeepBoardInView();
 }
 
 void ObservationCamera::Pinch() {

@@ -1,6 +1,6 @@
 // The touch-driven camera of the 3D board, on the camera pivot: a drag turns the pivot, a pinch
-// moves the camera (its child) in and out. It holds still while any of the static locks is set:
-// the settings panel is open, a fixed view (2D or a preset) is shown, or a piece is touched.
+// moves the camera (its child) in and out. It takes no touches while any of the static locks is
+// set: the settings panel is open, a fixed view (2D or a preset) is shown, or a piece is touched.
 // The zoom is bounded so that every square stays in view and large enough to touch: never
 // closer than where the board's outer squares fit the view, never farther than maxZoomOut
 // times the closest square-on framing.
@@ -52,6 +52,7 @@ class ObservationCamera : public engine::Cloneable<ObservationCamera> {
   void Update() override;
 
  private:
+  void FollowTouches();
   void Pinch();
   void Drag();
   void KeepBoardInView();

@@ -143,8 +143,8 @@ std::pair<engine::Toggle*, engine::Toggle*> ChoiceRow(GameObject* window, float 
   GameObject* row = MakeRect(name, window, {0.5f, 1}, {0, y}, {860, 100})->gameObject();
   MakeText("Label", row, {0, 0.5f}, {190, 0}, {380, 90}, key, 40, palette::text, engine::TextAnchor::MiddleLeft);
   auto* group = row->AddComponent<engine::ToggleGroup>();
-  engine::Toggle* pair[2] = {SwitchBox(first.name, row, {-355, 0}, {230, 84}),
-                             SwitchBox(second.name, row, {-115, 0}, {230, 84})};
+  engine::Toggle* pair[2] = {SwitchBox(first.name, row, {-365, 0}, {230, 84}),
+                             SwitchBox(second.name, row, {-125, 0}, {230, 84})};
   const char* keys[2] = {first.key, second.key};
   for (int i = 0; i < 2; ++i) {
     pair[i]->SetGroup(group);

@@ -55,8 +55,9 @@ class BoardZoomTest : public GameTest {
     harness->Step(2);
   }
 
-  // Each corner's rook is on the screen and a tap on it selects it.
-  void ExpectCornersTappable() {
+  // Each corner's rook is on the screen and, unless pieces in front may hide it, a tap on it
+  // selects it.
+  void ExpectCornersTappable(bool tap = true) {
     for (auto [x, y] : {std::pair{0, 7}, {7, 7}, {0, 0}, {7, 0}}) {
       Piece* rook = pm->GetPieceFromXY(x, y);
       ASSERT_NE(rook, nullptr);
@@ -64,6 +65,7 @@ class BoardZoomTest : public GameTest {
       ASSERT_TRUE(point) << x << "," << y << " behind the camera";
       EXPECT_TRUE(point->x > 0 && point->x < 1080 && point->y > 0 && point->y < 1920)
           << x << "," << y << " off the screen at " << point->x << "," << point->y;
+      if (!tap) continue;
       pm->hitPieceCurrent = nullptr;
       TapSquare(x, y);
       EXPECT_EQ(pm->hitPieceCurrent, rook) << "the tap on " << x << "," << y << " missed";
@@ -100,5 +102,28 @@ TEST_F(BoardZoomTest, PinchToEitherBoundThenTurnKeepsTheBoardTappable) {
     input->Drag({100, 1850}, {200, 1850}, 10);
     harness->Step(1);
     ExpectCornersTappable();
+  }
+}
+
+// The fixed views (the eight presets, then 2D) show the board from other angles with the zoom the
+// player left; it is bounded for them too.
+TEST_F(BoardZoomTest, FixedViewsAfterZoomingKeepTheBoardTappable) {
+  for (float perNotch : {40.0f, -40.0f}) {
+    SCOPED_TRACE(perNotch);
+    Wheel(20, perNotch);
+    for (int view = 1; view <= 9; ++view) {
+      SCOPED_TRACE(view);
+      ASSERT_TRUE(input->PressButton("CameraButton"));
+      harness->Step(1);
+      // Views 5 to 8 look along the ranks from low down, where the pieces in front hide the far
+      // rooks' middles.
+      ExpectCornersTappable(view < 5 || view == 9);
+    }
+    ASSERT_TRUE(input->PressButton("DimensionButton"));
+    harness->Step(1);
+    ASSERT_TRUE(pm->Mode2D());
+    ExpectCornersTappable();
+    ASSERT_TRUE(input->PressButton("DimensionButton"));
+    harness->Step(1);
   }
 }
