@@ -171,19 +171,20 @@ TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
   Frames(2);
   ASSERT_NE(engine::GameObject::Find("Japanese"), nullptr);  // the switches are on screen
   window.SaveScreenshot(Shot("window_test_settings.bmp"));
-  Click(WidgetPixel("Japanese/Box"));
+  Click(WidgetPixel("Language/English"));
   EXPECT_FALSE(SaveData::Japanese());
   EXPECT_EQ(LabelOf("ResignButton"), "Resign");
-  Click(WidgetPixel("Mode2D/Box"));
+  Click(WidgetPixel("BoardView/Mode3D"));
   EXPECT_FALSE(SaveData::Mode2D());
   // The footer's 2D/3D button changes the setting too; the switch shows it when reopened.
   Click(WidgetPixel("SettingCloseButton"));
   Click(WidgetPixel("DimensionButton"));
   EXPECT_TRUE(SaveData::Mode2D());
   Click(WidgetPixel("SettingButton"));
-  engine::Transform* box = engine::GameObject::Find("Mode2D")->transform()->Find("Box");
-  EXPECT_TRUE(box->gameObject()->GetComponent<engine::Toggle>()->isOn());
-  Click(WidgetPixel("Mode2D/Box"));
+  engine::GameObject* choice2D = engine::GameObject::Find("Mode2D");
+  ASSERT_NE(choice2D, nullptr);
+  EXPECT_TRUE(choice2D->GetComponent<engine::Toggle>()->isOn());
+  Click(WidgetPixel("BoardView/Mode3D"));
   EXPECT_FALSE(SaveData::Mode2D());
   Click(WidgetPixel("SettingCloseButton"));
   EXPECT_EQ(engine::GameObject::Find("Japanese"), nullptr);
