@@ -74,7 +74,7 @@ class WindowTest : public ::testing::Test {
     engine::Vector3 local = PieceManager::GetPiecePos(x, y, {-1.55575f, 0, 1.55575f});
     engine::Vector3 world = board->transform()->TransformPoint(local);
     engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-    return {static_cast<int>(screen.x), window.height() - 1 - static_cast<int>(screen.y)};
+    return window.PixelOf({screen.x, screen.y});
   }
   void Click(SDL_Point p) {
     for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -100,7 +100,7 @@ class WindowTest : public ::testing::Test {
     }
     if (!go) return {-1, -1};
     engine::Rect r = go->GetComponent<engine::RectTransform>()->screenRect();
-    return {static_cast<int>(r.center().x), window.height() - 1 - static_cast<int>(r.center().y)};
+    return window.PixelOf(r.center());
   }
   std::string LabelOf(const std::string& name) const {
     engine::GameObject* go = engine::GameObject::Find(name);
