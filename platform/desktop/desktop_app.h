@@ -15,7 +15,8 @@ struct RunOptions {
   WindowOptions window;
   long maxFrames = 0;  // 0: until the window closes
   bool sound = true;
-  // Called after each drawn frame with its number (tests, screenshots).
+  // Called after each frame with its number, whether or not it was drawn (the window keeps the
+  // last drawn one: tests, screenshots).
   std::function<void(long frame, Window& window)> afterFrame;
 };
 
