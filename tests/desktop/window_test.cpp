@@ -357,4 +357,28 @@ TEST_F(WindowTest3D, TheBoardAndItsModelsAreDrawnLitInPerspective) {
   EXPECT_GT(CountAround({e7.x, e7.y - 10}, 8, dark), 3);
 }
 
+// Turning the camera changes no component's drawing flag, only where everything is seen from:
+// the window still draws each frame of the turn.
+TEST_F(WindowTest3D, TurningTheCameraIsDrawnFrameByFrame) {
+  Frames(5);
+  SDL_Point from = window.PixelOf({engine::Screen::width() * 0.2f, engine::Screen::height() * 0.8f});
+  long shown = window.framesShown();
+  PushButton(from, true);
+  Frames(2);
+  for (int i = 1; i <= 5; ++i) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = from.x + 20 * i;
+    e.motion.y = from.y;
+    SDL_PushEvent(&e);
+    Frames(1);
+  }
+  EXPECT_GE(window.framesShown() - shown, 5);
+  PushButton({from.x + 100, from.y}, false);
+  Frames(3);
+  shown = window.framesShown();
+  Frames(5);
+  EXPECT_EQ(window.framesShown(), shown);
+}
+
 }  // namespace
