@@ -118,6 +118,9 @@ TEST_F(AdListBackendTest, HookFetchesAndStoresTheListAndPostsTheIdOncePerInstall
   ASSERT_TRUE(harness.LoadScene("Empty"));
   EXPECT_NE(harness.Find("Ad Thread"), nullptr);
 
+  // The id reaches the back-end but no log line.
+  for (const auto& entry : log.entries()) EXPECT_EQ(entry.text.find(kAdvertisingId), std::string::npos) << entry.text;
+
   // The next start fetches again but posts nothing.
   log.Clear();
   Restart(true);
@@ -126,7 +129,6 @@ TEST_F(AdListBackendTest, HookFetchesAndStoresTheListAndPostsTheIdOncePerInstall
   EXPECT_TRUE(log.Contains("AdManager advertisingId : ****000d\n" + std::string(AdManager::InsertAdvertisingIdKey) +
                            " : 1"));
   EXPECT_FALSE(log.Contains("Success"));
-  for (const auto& entry : log.entries()) EXPECT_EQ(entry.text.find(kAdvertisingId), std::string::npos) << entry.text;
 }
 
 TEST_F(AdListBackendTest, ALaterRunWithoutNetworkUsesTheStoredList) {
