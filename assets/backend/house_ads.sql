@@ -1,7 +1,9 @@
 -- House-ad creatives: what the game's own ad network shows on this machine, one of each format
 -- (0 banner, 1 interstitial, 2 rewarded, 3 app-open) in each language. Loaded whenever the
 -- house_ads table is empty, also into a database made before house ads existed; edit the
--- database afterwards, not this file, to change a live server. Click links must be http(s).
+-- database afterwards, not this file, to change a live server. To stop serving a creative set
+-- its active to 0: a table emptied by hand is seeded again at the next start. Click links must
+-- be http(s).
 
 INSERT INTO house_ads (id, format, language, title, body, background_color, text_color, image_name,
                        click_url, reward_seconds)
