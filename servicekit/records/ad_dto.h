@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "servicekit/records/wire.h"
 
@@ -19,6 +20,13 @@ struct AdDto {
   std::optional<std::string> language;
   // The language filter's verdict, worked out once per row on first use.
   std::optional<bool> _judgeLanguage;
+
+  // Whether the row serves the device's system language; kept in _judgeLanguage after the
+  // first call. Defined by the game's service kit (servicekit/ad_dto.cpp), not by the back-end.
+  bool JudgeLanguage();
+  // The filter itself: language is a comma-separated list of entries, languageName the system
+  // language as the engine spells it ("Japanese").
+  static bool JudgeLanguage(const std::optional<std::string>& language, std::string_view languageName);
 };
 
 struct AdDtoFormatter {

@@ -5,6 +5,8 @@
 #include "servicekit/records/ad_json.h"
 #include "servicekit/records/general_dto.h"
 #include "servicekit/records/general_json.h"
+#include "servicekit/records/house_ad_dto.h"
+#include "servicekit/records/house_ad_json.h"
 #include "servicekit/records/incentive_dto.h"
 #include "servicekit/records/incentive_json.h"
 #include "servicekit/records/message_pack.h"

@@ -11,7 +11,7 @@ namespace MessagePack = Tarvo3::Mvc::Core::MessagePack;
 const std::vector<Action>& Actions() {
   static const std::vector<Action> all = [] {
     std::vector<Action> list;
-    for (auto group : {UserActions(), CatalogActions(), ReportActions(), HistoryActions()}) {
+    for (auto group : {UserActions(), CatalogActions(), ReportActions(), HistoryActions(), HouseAdActions()}) {
       list.insert(list.end(), group.begin(), group.end());
     }
     return list;

@@ -38,5 +38,6 @@ std::vector<Action> UserActions();
 std::vector<Action> CatalogActions();
 std::vector<Action> ReportActions();
 std::vector<Action> HistoryActions();
+std::vector<Action> HouseAdActions();
 
 }  // namespace backend

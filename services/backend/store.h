@@ -68,6 +68,16 @@ struct Feedback {
   std::string appVer;
 };
 
+// One impression or click of a house-ad creative; the user is optional (an ad may show before
+// the game has registered).
+struct HouseAdEvent {
+  int32_t creativeId = 0;
+  std::string kind;  // "impression" or "click"
+  std::string generateId;
+};
+
+enum class HouseAdEventResult { Written, UnknownUser, UnknownCreative };
+
 struct OnlineServers {
   int32_t serverNo = 0;
   int32_t friendServerNo = 0;
@@ -76,7 +86,9 @@ struct OnlineServers {
 class Store {
  public:
   // Opens (or creates) the database, makes the schema and, when the served tables are all
-  // empty, runs the seed script. An empty seed path skips seeding.
+  // empty, runs the seed script. An empty seed path skips seeding. The house-ad creatives have
+  // a seed of their own, "house_ads.sql" beside the main one, run whenever their table is
+  // empty, so a database made before house ads existed gets them too.
   Store(const std::string& dbPath, const std::string& seedPath);
 
   // Users. A login or deletion with an unknown id yields no value.
@@ -91,6 +103,8 @@ class Store {
   std::vector<std::optional<Tarvo::Ad::AdDto>> AdRows();
   std::vector<std::optional<Tarvo::IncentiveDto>> IncentiveRows();
   OnlineServers Online();
+  // The active creatives whose click link is http(s), by id.
+  std::vector<std::optional<Tarvo::Ad::HouseAdDto>> HouseAds();
 
   // What the game reports. A report of a user that does not exist (never did, or was deleted
   // while the report was on its way) is not written: false.
@@ -100,6 +114,7 @@ class Store {
   bool InsertKifu(const Kifu& kifu);
   bool InsertNetPlay(const NetPlay& netPlay);
   bool InsertKnightTour(const KnightTour& tour);
+  HouseAdEventResult InsertHouseAdEvent(const HouseAdEvent& event);
 
   // For tests and operators: rows in a table the service writes.
   int64_t Count(const std::string& table);
@@ -107,6 +122,7 @@ class Store {
  private:
   void CreateSchema(Database& db);
   void SeedIfEmpty(Database& db, const std::string& seedPath);
+  void SeedHouseAdsIfEmpty(Database& db, const std::string& seedPath);
   // One write statement, its values bound in order.
   template <class... Values>
   bool Insert(const std::vector<std::string_view>& users, std::string_view sql, const Values&... values);
@@ -116,6 +132,9 @@ class Store {
   // milliseconds under load; readers never wait for it.
   std::mutex write_;
 };
+
+// True for an absolute http or https address with a host: the only links a creative may open.
+bool IsWebLink(std::string_view url);
 
 // Current UTC time as "YYYY-MM-DD HH:MM:SS".
 std::string UtcNow();

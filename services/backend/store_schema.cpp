@@ -1,4 +1,5 @@
 #include <array>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -56,6 +57,26 @@ CREATE TABLE IF NOT EXISTS online (
   id INTEGER PRIMARY KEY CHECK (id = 1),
   server_no INTEGER NOT NULL,
   friend_server_no INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS house_ads (
+  id INTEGER PRIMARY KEY,
+  format INTEGER NOT NULL CHECK (format BETWEEN 0 AND 3),
+  active INTEGER NOT NULL DEFAULT 1,
+  language TEXT NOT NULL,
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  background_color TEXT,
+  text_color TEXT,
+  image_name TEXT,
+  click_url TEXT NOT NULL CHECK (click_url LIKE 'http://%' OR click_url LIKE 'https://%'),
+  reward_seconds INTEGER NOT NULL DEFAULT 0 CHECK (reward_seconds >= 0)
+);
+CREATE TABLE IF NOT EXISTS house_ad_events (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  creative_id INTEGER NOT NULL,
+  kind TEXT NOT NULL CHECK (kind IN ('impression', 'click')),
+  generate_id TEXT,
+  insert_time TEXT NOT NULL
 );
 CREATE TABLE IF NOT EXISTS advertising_ids (
   id INTEGER PRIMARY KEY AUTOINCREMENT,
@@ -155,7 +176,10 @@ Store::Store(const std::string& dbPath, const std::string& seedPath) : pool_(dbP
   CheckIntegrity(pool_, dbPath);
   auto db = pool_.Acquire();
   CreateSchema(*db);
-  if (!seedPath.empty()) SeedIfEmpty(*db, seedPath);
+  if (!seedPath.empty()) {
+    SeedIfEmpty(*db, seedPath);
+    SeedHouseAdsIfEmpty(*db, seedPath);
+  }
 }
 
 void Store::CreateSchema(Database& db) {
@@ -175,10 +199,24 @@ void Store::SeedIfEmpty(Database& db, const std::string& seedPath) {
   tx.Commit();
 }
 
+// Apart from the main seed, so that it also fills a database whose other tables were seeded
+// (or edited) before house ads existed. A custom main seed without a house-ad seed beside it
+// simply serves no creatives.
+void Store::SeedHouseAdsIfEmpty(Database& db, const std::string& seedPath) {
+  std::filesystem::path path = std::filesystem::path(seedPath).parent_path() / "house_ads.sql";
+  if (!std::filesystem::exists(path)) return;
+  Transaction tx(db);
+  auto count = db.Prepare("SELECT COUNT(*) FROM house_ads");
+  count.Step();
+  if (count.Int(0) != 0) return;
+  db.ExecScript(ReadFile(path.string()));
+  tx.Commit();
+}
+
 int64_t Store::Count(const std::string& table) {
-  static const std::array<const char*, 11> known = {
+  static const std::array<const char*, 13> known = {
       "users", "general", "ad", "incentive", "online", "advertising_ids", "install_referrers",
-      "feedback", "hst_kifu", "hst_net_play", "hst_knight_tour"};
+      "feedback", "hst_kifu", "hst_net_play", "hst_knight_tour", "house_ads", "house_ad_events"};
   for (const char* name : known) {
     if (table == name) {
       auto db = pool_.Acquire();

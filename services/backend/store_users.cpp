@@ -93,7 +93,8 @@ bool Store::DeleteUser(const std::string& generateId) {
                           "DELETE FROM feedback WHERE generate_id = ?1",
                           "DELETE FROM hst_kifu WHERE generate_id = ?1",
                           "DELETE FROM hst_knight_tour WHERE generate_id = ?1",
-                          "DELETE FROM hst_net_play WHERE generate_id_1 = ?1"}) {
+                          "DELETE FROM hst_net_play WHERE generate_id_1 = ?1",
+                          "DELETE FROM house_ad_events WHERE generate_id = ?1"}) {
     db->Prepare(sql).Bind(1, generateId).Run();
   }
   db->Prepare("UPDATE hst_net_play SET generate_id_2 = '' WHERE generate_id_2 = ?1")
