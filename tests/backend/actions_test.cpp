@@ -125,7 +125,7 @@ TEST_F(ActionsTest, LongGameRecordsAreStoredWhole) {
 TEST_F(ActionsTest, RequestLogNamesPathAndStatusButNoIdsOrBodies) {
   std::string id = RegisterUser();
   ASSERT_TRUE(Post("History", "InsertKifu", KifuForm(id, "secret-move-text")).Ok());
-  auto lines = LogLines();
+  auto lines = LogLinesOnceContaining("POST /Android/History/InsertKifu 200");
   ASSERT_GE(lines.size(), 2u);
   EXPECT_NE(lines.back().find("POST /Android/History/InsertKifu 200"), std::string::npos);
   for (const auto& line : lines) {

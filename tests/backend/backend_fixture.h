@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -106,6 +108,18 @@ class BackendTest : public ::testing::Test {
   std::vector<std::string> LogLines() {
     std::lock_guard lock(logMutex_);
     return log_;
+  }
+
+  // The server logs a request after its reply is on the wire, so a client can read the reply
+  // first: wait (a little) for the line.
+  std::vector<std::string> LogLinesOnceContaining(const std::string& fragment) {
+    for (int i = 0; i < 200; ++i) {
+      auto lines = LogLines();
+      for (const auto& line : lines)
+        if (line.find(fragment) != std::string::npos) return lines;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return LogLines();
   }
 
   int port_ = 0;

@@ -107,7 +107,7 @@ TEST_F(ConnectionTest, AGarbageRequestLineIsAnsweredClosedAndLoggedEscaped) {
   EXPECT_FALSE(c.timedOut());
   EXPECT_NE(reply.find("HTTP/1.1 400"), std::string::npos) << reply;
   bool logged = false;
-  for (const std::string& line : LogLines()) {
+  for (const std::string& line : LogLinesOnceContaining("\\x1b")) {
     EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
     EXPECT_EQ(line.find('\x01'), std::string::npos) << line;
     if (line.find("\\x1b") != std::string::npos) logged = true;
