@@ -41,6 +41,7 @@ TEST(MatchLogScreen, ShowsTheNewestSixOldestOnTop) {
 TEST(MatchLogScreen, RecordsOutsideTheirDomainAreSkippedAndLogged) {
   store::Prefs::DeleteAll();
   test_support::LogCapture log;
+  const bool wasDebugBuild = Debug::isDebugBuild();
   Debug::SetIsDebugBuild(true);
   const std::string stored =
       "2024/01/01 00:00:00,1,0,10,0,0,0,_"
@@ -59,5 +60,6 @@ TEST(MatchLogScreen, RecordsOutsideTheirDomainAreSkippedAndLogged) {
   EXPECT_TRUE(log.Contains("match log: record 4 skipped: result 9"));
   EXPECT_TRUE(log.Contains("match log: record 5 skipped: the date"));
   EXPECT_EQ(TaikyokuLogManager::LogData(), stored);
+  Debug::SetIsDebugBuild(wasDebugBuild);
   store::Prefs::DeleteAll();
 }
