@@ -84,8 +84,8 @@ void User::Register(ReplyCallback success, FailureCallback failure) {
       if (failure) failure();
       return;
     }
-    // The id goes into every later call; whatever else the reply holds must not be kept, or a
-    // broken or hostile server could lock the player out for good (an oversized id makes every
+    // The id goes into every later call, so an id of any other form is not kept: a broken or
+    // hostile server could otherwise lock the player out for good (an oversized id makes every
     // later login too large to post).
     const std::string id = reply.user->generateId.value_or("");
     if (!IsIssuedId(id)) {
