@@ -1,5 +1,7 @@
 #include "frame/save_data.h"
 
+#include <algorithm>
+
 #include "frame/localization.h"
 #include "frame/save_data_store.h"
 #include "platform/engine/application.h"
@@ -42,7 +44,6 @@ SAVE_INT(Drop, Key("Drop"), 0)
 SAVE_INT(Handicap, Key("Handicap"), 0)
 SAVE_INT(AppRateFlg, "AppRateFlgSave", 0)
 SAVE_INT(AppRateCount, "AppRateCountSave", 0)
-SAVE_INT(KifuExtention, "KifuExtentionSave", 0)
 
 #undef SAVE_FLAG
 #undef SAVE_INT
@@ -68,6 +69,11 @@ bool SaveData::CPU() {
   return GetInt(Key("CPU"), 1) == 1;
 }
 void SaveData::SetCPU(bool v) { SetFlag(Key("CPU"), v); }
+
+// The stored count is outside data as far as the slot code is concerned: a damaged or edited
+// value must neither overflow the slot count nor make the screens walk billions of slots.
+int SaveData::KifuExtention() { return std::clamp(GetInt("KifuExtentionSave", 0), 0, KifuExtentionMax); }
+void SaveData::SetKifuExtention(int v) { SetInt("KifuExtentionSave", v); }
 
 int SaveData::UserKifuMax() { return KifuExtention() + UserKifuMaxFix; }
 

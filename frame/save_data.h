@@ -92,6 +92,7 @@ class SaveData {
   static void SetAppRateFlg(int v);
   static int AppRateCount();
   static void SetAppRateCount(int v);
+  // Read clamped to 0..KifuExtentionMax, whatever the store holds.
   static int KifuExtention();
   static void SetKifuExtention(int v);
   static int UserKifuMax();

@@ -124,6 +124,20 @@ KifuPly Failed() {
   return ply;
 }
 
+// Well-formed text that still no game writes: the replay would otherwise put a second king on
+// the board, leave a pawn on the last rank, or move a piece of one kind and show another.
+bool CouldBePlayed(const KifuPly& ply) {
+  // Both groups name the moving piece, before any promotion.
+  if (ply.posData.pieceType != ply.moveData.pieceType) return false;
+  if (ply.posData.x == ply.moveData.x && ply.posData.y == ply.moveData.y) return false;
+  if (ply.promotion) {
+    if (ply.promotionType == ChessPieceType::King || ply.promotionType == ChessPieceType::Pawn) return false;
+    // The last rank of either side: the ply text does not say whose move it is.
+    if (ply.moveData.y != 0 && ply.moveData.y != 7) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 KifuPly ConvertKifuData(const std::string& text) {
@@ -156,6 +170,7 @@ KifuPly ConvertKifuData(const std::string& text) {
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     if (parts[i].size() != 3) return Failed();
   }
+  if (!CouldBePlayed(ply)) return Failed();
   return ply;
 }
 

@@ -75,6 +75,8 @@ namespace KifuNotation {
 // A group shorter than three characters is absent (success false). A group with a
 // letter, file or rank outside the tables sets bad, so the caller fails the whole ply.
 KifuPly::Data ConvertKifuDataData(const std::string& group, bool* bad = nullptr);
+// Fails on damaged text and on plies no game can produce: the two groups naming different
+// pieces, a move onto its own square, a promotion to a king or a pawn or off the last rank.
 KifuPly ConvertKifuData(const std::string& ply);
 bool CheckKifuDataSame(const KifuPly& a, const KifuPly& b);
 

@@ -1,4 +1,7 @@
 // The game record as it is written, and stepping it back and forth: take-back and replay.
+#include <algorithm>
+#include <cstdint>
+
 #include "frame/debug.h"
 #include "frame/save_data.h"
 #include "platform/engine/engine.h"
@@ -249,8 +252,17 @@ void PieceManager::ResetFromKifu() {
 
 void PieceManager::EndFromKifu() {
   if (!IsLoadKifu() || AnimationNow() || !taikyokuLog) return;
+  // The log's ply count is stored text and may claim far more plies than the record holds:
+  // step no further than the plies really there.
+  const auto all = static_cast<std::int64_t>(KifuNotation::Plies(kifuAll).size());
+  const auto shown = static_cast<std::int64_t>(KifuPlies().size());
+  std::int64_t steps = std::min(static_cast<std::int64_t>(taikyokuLog->nante) - nante, all - shown);
   animeOverride = true;
-  for (int i = taikyokuLog->nante - nante; i > 0; --i) NextFromKifu();
+  for (; steps > 0; --steps) {
+    const int before = nante;
+    NextFromKifu();
+    if (nante == before) break;  // a ply that does not read will not read on the next try either
+  }
   animeOverride = false;
 }
 

@@ -28,9 +28,11 @@ class TaikyokuLogData {
 
   void SetTitle(const std::string& newTitle);
   std::string GetToString() const;
-  // Eight fields, or the older six-field form without the variants; anything else,
-  // or a date or number that does not read, gives no record.
-  static std::optional<TaikyokuLogData> FromString(const std::string& text);
+  // Eight fields, or the older six-field form without the variants. Anything else, a date or
+  // number that does not read (or fit an int), a date that is no calendar day, an opponent
+  // other than -1 or a level 1 to 10, or a result other than WIN, LOSE or DRAW gives no
+  // record, and problem (when given) says which.
+  static std::optional<TaikyokuLogData> FromString(const std::string& text, std::string* problem = nullptr);
   void ReplaceSplit();
   static std::string ReplaceSplit(const std::string& title);
 

@@ -17,10 +17,11 @@ std::vector<TaikyokuLogData> TaikyokuLogManager::GetKyokumenLogData() {
   auto pieces = KifuNotation::Split(text, arraySplit);
   for (size_t i = 0; i < pieces.size(); ++i) {
     if (pieces[i].empty()) continue;
-    if (auto record = TaikyokuLogData::FromString(pieces[i])) {
+    std::string problem;
+    if (auto record = TaikyokuLogData::FromString(pieces[i], &problem)) {
       list.push_back(*record);
     } else {
-      Debug::LogWarning("match log: record " + std::to_string(i + 1) + " does not read, skipped");
+      Debug::LogWarning("match log: record " + std::to_string(i + 1) + " skipped: " + problem);
     }
   }
   return list;

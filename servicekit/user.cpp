@@ -1,5 +1,7 @@
 #include "servicekit/user.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 #include "platform/engine/application.h"
@@ -35,6 +37,11 @@ void LogStoredState(const std::string& id) {
 }
 
 }  // namespace
+
+bool User::IsIssuedId(const std::string& id) {
+  return id.size() == IssuedIdLength &&
+         std::all_of(id.begin(), id.end(), [](unsigned char c) { return std::isxdigit(c) != 0; });
+}
 
 std::string SystemLanguageName() {
   switch (engine::Application::systemLanguage()) {
@@ -77,7 +84,17 @@ void User::Register(ReplyCallback success, FailureCallback failure) {
       if (failure) failure();
       return;
     }
-    SetGenerateId(reply.user->generateId);
+    // The id goes into every later call, so an id of any other form is not kept: a broken or
+    // hostile server could otherwise lock the player out for good (an oversized id makes every
+    // later login too large to post).
+    const std::string id = reply.user->generateId.value_or("");
+    if (!IsIssuedId(id)) {
+      RestLogError("Register: the reply's user id is not " + std::to_string(IssuedIdLength) +
+                   " hex characters (" + std::to_string(id.size()) + " characters); nothing is kept");
+      if (failure) failure();
+      return;
+    }
+    SetGenerateId(id);
     if (success) success(reply);
   };
   RestRequest::SendWebRequest<UserJson>(Url::User("Register"), form, std::move(onReply), Forget(failure), 0);

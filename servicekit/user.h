@@ -7,6 +7,7 @@
 //   else user.Login(onReply, onFailure);
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,7 +27,12 @@ class User {
   using DeleteCallback = std::function<void(const Tarvo3::Mvc::Core::MessagePackObjectBase&)>;
   using FailureCallback = std::function<void()>;
 
-  // Posts language, app version and device model; on success stores the issued id.
+  // The back-end issues 32 hex characters (either case reads); nothing else is an id.
+  static constexpr size_t IssuedIdLength = 32;
+  static bool IsIssuedId(const std::string& id);
+
+  // Posts language, app version and device model; on success stores the issued id. A reply
+  // without a user record or whose id is not of the issued form fails the call.
   void Register(ReplyCallback success, FailureCallback failure);
   // Posts the stored id, app version and device model; stores nothing.
   void Login(ReplyCallback success, FailureCallback failure);

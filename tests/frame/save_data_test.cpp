@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <utility>
+
 #include "platform/store/prefs.h"
 
 namespace {
@@ -77,6 +80,17 @@ TEST_F(SaveDataTest, SlotsAndExtension) {
   EXPECT_EQ(SaveData::UserKifuMax(), 100);
   SaveData::UserKifuDeleteAll();
   EXPECT_EQ(SaveData::UserKifuLoad(2), "");
+}
+
+// A damaged or edited extension count reads within its range, so the slot count cannot overflow.
+TEST_F(SaveDataTest, StoredExtensionReadsClamped) {
+  const std::pair<int, int> cases[] = {{INT_MAX, 90}, {91, 90}, {-1, 0}, {INT_MIN, 0}, {40, 40}};
+  for (auto [stored, read] : cases) {
+    SCOPED_TRACE(stored);
+    store::Prefs::SetInt("KifuExtentionSave", stored);
+    EXPECT_EQ(SaveData::KifuExtention(), read);
+    EXPECT_EQ(SaveData::UserKifuMax(), read + SaveData::UserKifuMaxFix);
+  }
 }
 
 TEST_F(SaveDataTest, PauseTimeToTheSecond) {

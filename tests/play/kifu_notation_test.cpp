@@ -80,6 +80,30 @@ TEST(KifuNotation, DamagedPliesFail) {
   }
 }
 
+// Well-formed texts that no game writes: replaying them would make a position no game reaches.
+TEST(KifuNotation, PliesNoGameProducesFail) {
+  const char* impossible[] = {
+      "Pe7_Pe8=K",      // promotion to a king
+      "Pe7_Pe8=P",      // promotion to a pawn
+      "Pe2_Pd1_Nd1=P",  // the same, with a capture
+      "Pe6_Pe7=Q",      // promotion off the last rank
+      "Pd2_Pd4=N",      // the same, on the board's inside
+      "Ne4_Ne4",        // onto its own square
+      "Qd1_Qd1_Pd1",    // onto its own square, capturing
+      "Pe2_Qe4",        // mover letter changes between the groups
+      "Ng1_Bf3_Pf3",    // the same, with a capture
+  };
+  for (const char* text : impossible) {
+    SCOPED_TRACE(text);
+    EXPECT_TRUE(ConvertKifuData(text).failure);
+  }
+  const char* possible[] = {"Pe7_Pe8=Q", "Pe2_Pe1=R", "Pb2_Pa1_Ra1=B", "Pa7_Pb8_Nb8=N", "Kd1_Kd2_Qd2"};
+  for (const char* text : possible) {
+    SCOPED_TRACE(text);
+    EXPECT_FALSE(ConvertKifuData(text).failure);
+  }
+}
+
 TEST(KifuNotation, LetterTablesAndReaders) {
   EXPECT_EQ(GetPieceTypeFromString("Q"), PT::Queen);
   EXPECT_EQ(GetPieceTypeFromString("Z"), PT::Pawn);

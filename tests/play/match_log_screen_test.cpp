@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "frame/debug.h"
 #include "platform/engine/transform.h"
 #include "platform/store/prefs.h"
 #include "play/taikyoku_log_manager.h"
 #include "tests/support/harness.h"
+#include "tests/support/log_capture.h"
 
 TEST(MatchLogScreen, ShowsTheNewestSixOldestOnTop) {
   store::Prefs::DeleteAll();
@@ -31,5 +33,33 @@ TEST(MatchLogScreen, ShowsTheNewestSixOldestOnTop) {
   EXPECT_FLOAT_EQ(rows.front()->transform()->localPosition().y, 0);
   EXPECT_EQ(rows.back()->date->text(), "2024/03/09");
   EXPECT_FLOAT_EQ(rows.back()->transform()->localPosition().y, -500);
+  store::Prefs::DeleteAll();
+}
+
+// A record outside its domain is left out with a line that says what was wrong; the records
+// around it still read and the stored text is untouched.
+TEST(MatchLogScreen, RecordsOutsideTheirDomainAreSkippedAndLogged) {
+  store::Prefs::DeleteAll();
+  test_support::LogCapture log;
+  const bool wasDebugBuild = Debug::isDebugBuild();
+  Debug::SetIsDebugBuild(true);
+  const std::string stored =
+      "2024/01/01 00:00:00,1,0,10,0,0,0,_"
+      "2024/01/02 00:00:00,1,0,2200000000,0,0,0,_"
+      "2024/01/03 00:00:00,12,0,10,0,0,0,_"
+      "2024/01/04 00:00:00,1,0,10,9,0,0,_"
+      "2024/02/30 00:00:00,1,0,10,0,0,0,_"
+      "2024/01/06 00:00:00,-1,1,20,2,0,0,_";
+  store::Prefs::SetString("LogDataNew", stored);
+  auto records = TaikyokuLogManager::GetKyokumenLogData();
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(records[0].date.day, 1);
+  EXPECT_EQ(records[1].date.day, 6);
+  EXPECT_TRUE(log.Contains("match log: record 2 skipped: nante"));
+  EXPECT_TRUE(log.Contains("match log: record 3 skipped: playerType 12"));
+  EXPECT_TRUE(log.Contains("match log: record 4 skipped: result 9"));
+  EXPECT_TRUE(log.Contains("match log: record 5 skipped: the date"));
+  EXPECT_EQ(TaikyokuLogManager::LogData(), stored);
+  Debug::SetIsDebugBuild(wasDebugBuild);
   store::Prefs::DeleteAll();
 }

@@ -78,4 +78,26 @@ TEST_P(ReplayEnd, RepetitionRecordEndsWithItsDrawAndTheStepsInReach) {
   ExpectNothingKept();
 }
 
+// The log's ply count is stored text: a count far past the record's plies neither freezes the
+// step to the end nor walks past the last ply; a smaller count still stops where it says.
+TEST_P(ReplayEnd, StepToTheEndIsBoundedByThePliesInTheRecord) {
+  BootReplay(kMate, 2147483647, TaikyokuLogData::WIN);
+  Press("KifuEndButton");
+  EXPECT_EQ(pm->nante, 7);
+  EXPECT_EQ(pm->kifu, kMate);
+  Press("KifuNextButton");
+  EXPECT_EQ(pm->nante, 7);
+  Press("KifuResetButton");
+  EXPECT_EQ(pm->nante, 0);
+  EXPECT_EQ(Codes(), cgBoard::defaultStartPosition);
+  ExpectNothingKept();
+}
+
+TEST_P(ReplayEnd, StepToTheEndStopsAtTheLoggedCount) {
+  BootReplay(kMate, 3, TaikyokuLogData::WIN);
+  Press("KifuEndButton");
+  EXPECT_EQ(pm->nante, 3);
+  EXPECT_EQ(pm->kifu, "Pe2_Pe4 Pe7_Pe5 Bf1_Bc4");
+}
+
 INSTANTIATE_TEST_SUITE_P(AnimationOnAndOff, ReplayEnd, ::testing::Bool(), AnimeName);
