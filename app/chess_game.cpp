@@ -85,13 +85,13 @@ int RunGame(const GameOptions& options) {
     run.maxFrames = options.framesGiven ? options.frames : 0;
     int rc = desktop::RunInWindow(eng, run, [&eng] {
       SaveData::SetLanguage();
-      eng.Boot("Game");
+      eng.Boot(scenes::kTitle);
     });
     store::Prefs::Save();
     return rc;
   }
   SaveData::SetLanguage();
-  eng.Boot("Game");
+  eng.Boot(scenes::kTitle);
   for (long frame = 0; frame < options.frames && !engine::Application::quitRequested(); ++frame) {
     eng.Step(1 / 60.0f);
   }

@@ -1,0 +1,42 @@
+#include "frame/title_manager.h"
+
+#include "frame/main_manager.h"
+#include "frame/save_data.h"
+#include "platform/engine/application.h"
+#include "platform/engine/input.h"
+#include "platform/engine/log.h"
+#include "platform/engine/ui_graphic.h"
+
+void TitleManager::Update() {
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && exitDialog)
+    exitDialog->SetActive(!exitDialog->activeSelf());
+  UpdateNetPlay();
+}
+
+void TitleManager::UpdateNetPlay() {
+  bool offered = SaveData::DispNetPlay();
+  if (engine::Button* button = netPlayButton.get()) {
+    button->SetInteractable(offered);
+    if (auto* image = button->GetComponent<engine::Image>())
+      image->SetColor(offered ? engine::Color::white() : engine::Color::gray());
+  }
+  if (lockImage) lockImage->SetActive(!offered);
+}
+
+void TitleManager::ExitButton() { engine::Application::Quit(); }
+
+void TitleManager::SetKnightTour(bool knightTour) { SetKnightTourStatic(knightTour); }
+
+void TitleManager::SetKnightTourStatic(bool knightTour) {
+  if (pieceManagerKnightTour)
+    pieceManagerKnightTour(knightTour);
+  else
+    engine::Log::Warning("TitleManager: the match controller's knight's-tour switch is not linked");
+  if (knightTour) MainManager::UseAdVideo = true;
+}
+
+void TitleManager::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(exitDialog);
+  map.Remap(netPlayButton);
+  map.Remap(lockImage);
+}

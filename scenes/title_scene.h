@@ -1,0 +1,23 @@
+#pragma once
+
+// The scene "Title": the menu of every way into the game, the locked online button and the exit
+// dialog that the back key opens.
+#include "platform/engine/game_object.h"
+#include "platform/engine/math.h"
+
+namespace engine {
+class Button;
+}
+
+namespace scenes {
+
+void BuildTitleScene();
+void RegisterTitleScene(int buildIndex);
+
+// The way back from a screen of the menu: a back button at pos (anchored at anchor) and the
+// back key, both leading to "Title".
+engine::Button* AddWayBackToTitle(engine::GameObject* canvas, engine::Vector2 anchor, engine::Vector2 pos);
+// A full-screen backdrop for the menu's screens, which have no camera of their own.
+void AddBackdrop(engine::GameObject* canvas);
+
+}  // namespace scenes
