@@ -28,6 +28,35 @@ constexpr Color kFieldText{0.1f, 0.12f, 0.16f, 1};
 // Covers take the touches meant for what they cover.
 constexpr Color kCover{0.07f, 0.08f, 0.10f, 0.75f};
 
+// Reports a pick of the entry a drop-down already shows, which the drop-down itself keeps quiet
+// about: a stored value outside the list shows as the first entry, and a player who picks that
+// entry must get it stored. Other picks come as value changes.
+class DropdownPicks : public engine::Cloneable<DropdownPicks> {
+ public:
+  engine::Ref<engine::Dropdown> dropdown;
+  std::function<void(int)> onPick;
+
+ protected:
+  void LateUpdate() override {
+    engine::Dropdown* d = dropdown.get();
+    engine::Transform* list = d && d->IsExpanded() ? d->transform()->Find("Dropdown List") : nullptr;
+    if (!list || list->gameObject() == hooked_.get()) return;
+    hooked_ = list->gameObject();
+    engine::Ref<DropdownPicks> self(this);
+    const int shown = d->value();
+    for (int i = 0; i < list->childCount(); ++i) {
+      auto* item = list->GetChild(i)->gameObject()->GetComponent<engine::Button>();
+      if (!item || i != shown) continue;
+      item->onClick().AddListener([self, i] {
+        if (self && self->onPick) self->onPick(i);
+      });
+    }
+  }
+
+ private:
+  engine::Ref<engine::GameObject> hooked_;
+};
+
 // One of two choices side by side: lit while it is on.
 engine::Toggle* MakeChoice(const std::string& name, GameObject* parent, engine::ToggleGroup* group, float x, float y,
                            const std::string& key) {
@@ -57,9 +86,12 @@ engine::Dropdown* MakeDropdown(const std::string& name, GameObject* parent, floa
   auto* dropdown = field->gameObject()->AddComponent<engine::Dropdown>();
   dropdown->SetCaptionText(MakeText("Caption", field->gameObject(), {0.5f, 0.5f}, {0, 0}, {460, 90}, "", 38,
                                     kFieldText));
-  dropdown->onValueChanged().AddListener([onChange = std::move(onChange)](int i) {
+  dropdown->onValueChanged().AddListener([onChange](int i) {
     if (onChange) onChange(i);
   });
+  auto* picks = field->gameObject()->AddComponent<DropdownPicks>();
+  picks->dropdown = dropdown;
+  picks->onPick = std::move(onChange);
   return dropdown;
 }
 

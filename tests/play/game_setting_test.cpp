@@ -58,8 +58,11 @@ TEST_P(StoredLevelTest, AnOutOfRangeLevelShowsTheFirstEntryAndIsNotOverwritten) 
   Choose("DropDropdown", 2);
   harness->Step(5);
   EXPECT_EQ(SaveData::CPULevel(), GetParam());
-  Choose("CpuLevelDropdown", 1);
-  EXPECT_EQ(SaveData::CPULevel(), 2);
+  // Picking the entry shown stores it.
+  Choose("CpuLevelDropdown", 0);
+  EXPECT_EQ(SaveData::CPULevel(), 1);
+  Choose("CpuLevelDropdown", 4);
+  EXPECT_EQ(SaveData::CPULevel(), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, StoredLevelTest, ::testing::Values(0, -3, 11),
