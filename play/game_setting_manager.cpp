@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "frame/debug.h"
 #include "frame/localization.h"
 #include "frame/save_data.h"
 #include "frame/scene_change.h"
-#include "platform/engine/application.h"
 #include "play/piece_manager.h"
 
 namespace {
@@ -48,7 +48,7 @@ void GameSettingManager::Start() {
   if (toggleBlack) toggleBlack->SetIsOnWithoutNotify(!white);
 
   Fill(dropdownCPULevel.get(), LevelTexts(), SaveData::CPULevel() - 1);
-  bool debug = engine::Application::isDebugBuild();
+  bool debug = Debug::isDebugBuild();
   if (debugObject) debugObject->SetActive(debug);
   Fill(dropdownCPU2Level.get(), LevelTexts(), debug ? SaveData::CPU2Level() - 1 : -1);
   SetCPULevelCover();

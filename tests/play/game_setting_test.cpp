@@ -120,3 +120,15 @@ TEST_F(GameSettingTest, ComputerAgainstComputerStartsAFreshGameWithBothEngines) 
   EXPECT_EQ(pm->vsMode, PieceManager::VSMode::EngineVsEngine);
   harness->StepUntilWithWorkers([&] { return pm->nante > 0; });
 }
+
+// A development build shows the second computer's level, which plays white in a computer game.
+TEST_F(GameSettingTest, ADevelopmentBuildChoosesTheSecondComputersLevel) {
+  Debug::SetIsDebugBuild(true);
+  SaveData::SetCPU2Level(4);
+  Open();
+  ASSERT_NE(harness->Find("Cpu2LevelDropdown"), nullptr);
+  EXPECT_EQ(Dropdown("Cpu2LevelDropdown")->value(), 3);
+  Choose("Cpu2LevelDropdown", 8);
+  EXPECT_EQ(SaveData::CPU2Level(), 9);
+  EXPECT_EQ(SaveData::CPULevel(), 1);
+}

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "frame/debug.h"
 #include "frame/exit_dialog.h"
 #include "frame/localization.h"
 #include "frame/main_manager.h"
@@ -45,6 +46,7 @@ class MenuTest : public ::testing::Test {
     PieceManager::LoadKifuNo = 0;
     PieceManager::KnightTour = false;
     ExitDialog::pickIndex = nullptr;
+    Debug::SetIsDebugBuild(false);
     store::Prefs::DeleteAll();
     Localization::ResetInstance();
   }
