@@ -7,7 +7,6 @@
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_dropdown.h"
 #include "play/game_setting_manager.h"
-#include "scenes/game_scene_parts.h"
 #include "scenes/scene_list.h"
 #include "scenes/title_scene.h"
 #include "scenes/ui_kit.h"
@@ -102,15 +101,15 @@ GameObject* MakeCover(const std::string& name, GameObject* parent, float y, floa
 }
 
 void BuildChooseDialog(GameSettingManager* gs, GameObject* canvas) {
-  GameObject* window = game_parts::ModalWindow("OnlineChooseDialog", canvas, {860, 480});
-  GameObject* layer = window->transform()->parent()->gameObject();
+  MenuDialog d = MakeMenuDialog("OnlineChooseDialog", canvas, {860, 480});
+  GameObject* layer = d.root;
+  GameObject* window = d.frame;
   MakeText("OnlineChooseText", window, {0.5f, 1}, {0, -150}, {800, 200}, "net15", 44);
   engine::Ref<GameObject> dialog(layer);
   MakeButton("OnlineChooseClose", window, {0.5f, 0}, {0, 100}, {320, 110}, "t16", [dialog] {
     if (dialog) dialog->SetActive(false);
   });
   gs->chooseDialog = layer;
-  layer->SetActive(false);
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include "frame/title_manager.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
-#include "scenes/game_scene_parts.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
 
@@ -34,8 +33,9 @@ void ToSetUp(bool computer, bool computerFellow) {
 }
 
 void BuildExitDialog(TitleManager* title, GameObject* canvas) {
-  GameObject* window = game_parts::ModalWindow("ExitDialog", canvas, {820, 460});
-  GameObject* layer = window->transform()->parent()->gameObject();
+  MenuDialog d = MakeMenuDialog("ExitDialog", canvas, {820, 460});
+  GameObject* layer = d.root;
+  GameObject* window = d.frame;
   MakeText("ExitText", window, {0.5f, 1}, {0, -120}, {760, 140}, "t8", 50);
   engine::Ref<TitleManager> ref(title);
   engine::Ref<GameObject> dialog(layer);
@@ -56,12 +56,19 @@ void BuildExitDialog(TitleManager* title, GameObject* canvas) {
   exit->leftButton = yes->GetComponent<engine::Image>();
   exit->rightButton = no->GetComponent<engine::Image>();
   exit->urlButton = link->gameObject();
-  exit->buttonText = link->GetComponentInChildren<engine::Text>();
+  exit->buttonText = link->GetComponentInChildren<engine::Text>(true);
   title->exitDialog = layer;
-  layer->SetActive(false);
 }
 
 }  // namespace
+
+MenuDialog MakeMenuDialog(const std::string& name, GameObject* canvas, Vector2 frameSize) {
+  GameObject* root = MakeStretch(name, canvas)->gameObject();
+  MakeStretch("Back Filter", root)->gameObject()->AddComponent<engine::Image>()->SetColor(palette::dim);
+  GameObject* frame = MakeImage("Frame", root, {0.5f, 0.5f}, {0, 0}, frameSize, palette::panel)->gameObject();
+  root->SetActive(false);
+  return {root, frame};
+}
 
 void AddBackdrop(GameObject* canvas) {
   engine::RectTransform* rt = MakeStretch("Backdrop", canvas);

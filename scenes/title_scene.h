@@ -2,6 +2,8 @@
 
 // The scene "Title": the menu of every way into the game, the locked online button and the exit
 // dialog that the back key opens.
+#include <string>
+
 #include "platform/engine/game_object.h"
 #include "platform/engine/math.h"
 
@@ -17,6 +19,13 @@ void RegisterTitleScene(int buildIndex);
 // The way back from a screen of the menu: a back button at pos (anchored at anchor) and the
 // back key, both leading to "Title".
 engine::Button* AddWayBackToTitle(engine::GameObject* canvas, engine::Vector2 anchor, engine::Vector2 pos);
+// A dialog over the whole screen: a dim "Back Filter" that takes every touch around its
+// "Frame" window. Made hidden.
+struct MenuDialog {
+  engine::GameObject* root;
+  engine::GameObject* frame;
+};
+MenuDialog MakeMenuDialog(const std::string& name, engine::GameObject* canvas, engine::Vector2 frameSize);
 // A full-screen backdrop for the menu's screens, which have no camera of their own.
 void AddBackdrop(engine::GameObject* canvas);
 
