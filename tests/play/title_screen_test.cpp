@@ -135,6 +135,9 @@ TEST_F(TitleTest, TheOnlineButtonIsLockedUntilOnlinePlayIsOffered) {
   // The person is the online opponent: the start button opens the online choice and writes
   // nothing.
   EXPECT_EQ(harness->TextOf("HumanToggle"), Localization::GetText("net12"));
+  // Colour and variants are the match's to decide.
+  EXPECT_NE(harness->Find("OnlineCoverColour"), nullptr);
+  EXPECT_NE(harness->Find("OnlineCoverVariants"), nullptr);
   PieceManager::LoadKifuNo = 4;
   SaveData::SetCPUFellow(true);
   ASSERT_TRUE(Click("StartButton"));
