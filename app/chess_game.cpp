@@ -1,6 +1,7 @@
 // The game. `chess-game --headless --frames N` runs the scenes with the stored settings and no
 // window for N frames; without --headless the same scenes play in a window (until it is closed,
-// or for N frames when --frames is given).
+// or for N frames when --frames is given). `--scene NAME` boots that scene in place of the default
+// one, a developer entry such as `--scene ReferenceBoard`.
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/load_hooks.h"
+#include "platform/engine/scene.h"
 #include "platform/store/prefs.h"
 #include "scenes/scene_list.h"
 #include "servicekit/message_pack_serializer.h"
@@ -26,6 +28,7 @@ struct GameOptions {
   bool framesGiven = false;
   std::string store;  // empty: the user's data folder
   std::string backend;  // empty: the address in the endpoint asset
+  std::string scene;    // a developer entry: boot this scene instead of the default
   std::string error;
 };
 
@@ -45,6 +48,8 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
       options.store = args[++i];
     } else if (a == "--backend" && hasValue) {
       options.backend = args[++i];
+    } else if (a == "--scene" && hasValue) {
+      options.scene = args[++i];
     } else {
       options.error = "unknown option " + a;
     }
@@ -65,7 +70,7 @@ void SignInOnceTheGameHasStarted() {
 int RunGame(const GameOptions& options) {
   if (!options.error.empty()) {
     std::cerr << "chess-game: " << options.error << "\n"
-              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL]\n";
+              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--scene NAME]\n";
     return 2;
   }
   if (!options.backend.empty() && !Tarvo::Url::UseBackend(options.backend)) {
@@ -80,18 +85,23 @@ int RunGame(const GameOptions& options) {
   MessagePackInitialize::Register();
   SignInOnceTheGameHasStarted();
   scenes::RegisterScenes();
+  if (!options.scene.empty() && !engine::SceneManager::HasScene(options.scene)) {
+    std::cerr << "chess-game: no scene named " << options.scene << "\n";
+    return 2;
+  }
+  const std::string boot = options.scene.empty() ? scenes::kTitle : options.scene;
   if (!options.headless) {
     desktop::RunOptions run;
     run.maxFrames = options.framesGiven ? options.frames : 0;
-    int rc = desktop::RunInWindow(eng, run, [&eng] {
+    int rc = desktop::RunInWindow(eng, run, [&eng, &boot] {
       SaveData::SetLanguage();
-      eng.Boot(scenes::kTitle);
+      eng.Boot(boot);
     });
     store::Prefs::Save();
     return rc;
   }
   SaveData::SetLanguage();
-  eng.Boot(scenes::kTitle);
+  eng.Boot(boot);
   for (long frame = 0; frame < options.frames && !engine::Application::quitRequested(); ++frame) {
     eng.Step(1 / 60.0f);
   }

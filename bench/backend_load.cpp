@@ -1,13 +1,21 @@
 // Loopback load on chess-backend: 8 client threads post Login or InsertKifu as fast as the
-// server answers. Reports requests per second and the median and worst latency of a burst.
+// server answers (requests per second, median and worst latency of a burst); normal requests
+// while 200 slow clients trickle their headers; and new against kept-alive connections among
+// 200 mixed clients (p50 and p99 latencies).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,10 +112,114 @@ void RunLoad(benchmark::State& state, const char* path, std::string (*body)(cons
   state.counters["failures"] = static_cast<double>(failures);
 }
 
+double Percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())))];
+}
+
+// A client that opened a request and sends one header line every 3 s, as a slow-loris would.
+class SlowClient {
+ public:
+  explicit SlowClient(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) Send("POST /Android/User/Login HTTP/1.1\r\n");
+  }
+  ~SlowClient() { close(fd_); }
+  void Send(const char* text) { (void)!send(fd_, text, strlen(text), MSG_NOSIGNAL); }
+
+ private:
+  int fd_ = -1;
+};
+
+double Milliseconds(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Normal logins, one at a time on fresh connections, while 200 slow clients hold connections.
+void BM_LoginWhileSlowClientsConnected(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::vector<double> latencies;
+  int64_t failures = 0;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<SlowClient>> slow;
+    for (int i = 0; i < 200; ++i) slow.push_back(std::make_unique<SlowClient>(f.port));
+    std::atomic<bool> running{true};
+    std::thread trickle([&] {
+      while (running) {
+        for (int waited = 0; running && waited < 3000; waited += 50) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (auto& c : slow) c->Send("X-Slow: 1\r\n");
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    for (int i = 0; i < 200; ++i) {
+      httplib::Client client("127.0.0.1", f.port);
+      client.set_read_timeout(20, 0);
+      auto start = std::chrono::steady_clock::now();
+      auto res = client.Post("/Android/User/Login", LoginBody(f.users[0]), "application/x-www-form-urlencoded");
+      latencies.push_back(Milliseconds(start));
+      if (!res || res->status != 200) ++failures;
+    }
+    running = false;
+    trickle.join();
+  }
+  state.counters["p50_ms"] = Percentile(latencies, 0.5);
+  state.counters["p99_ms"] = Percentile(latencies, 0.99);
+  state.counters["failures"] = static_cast<double>(failures);
+}
+
+// 200 clients for 3 s: half keep one connection alive, half open a new one for every login;
+// each pauses 20 ms between requests, as a crowd of players would rather than a flood.
+void BM_NewAndKeptAliveConnections(benchmark::State& state) {
+  Fixture& f = Shared();
+  std::vector<double> fresh;
+  std::vector<double> kept;
+  int64_t failures = 0;
+  for (auto _ : state) {
+    std::mutex mutex;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 200; ++t) {
+      threads.emplace_back([&, t] {
+        bool keepAlive = t % 2 == 0;
+        std::vector<double> mine;
+        int64_t failed = 0;
+        auto client = std::make_unique<httplib::Client>("127.0.0.1", f.port);
+        client->set_keep_alive(keepAlive);
+        client->set_tcp_nodelay(true);
+        std::string form = LoginBody(f.users[static_cast<size_t>(t) % f.users.size()]);
+        while (std::chrono::steady_clock::now() < until) {
+          if (!keepAlive) client = std::make_unique<httplib::Client>("127.0.0.1", f.port);
+          auto start = std::chrono::steady_clock::now();
+          auto res = client->Post("/Android/User/Login", form, "application/x-www-form-urlencoded");
+          mine.push_back(Milliseconds(start));
+          if (!res || res->status != 200) ++failed;
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        std::lock_guard lock(mutex);
+        (keepAlive ? kept : fresh).insert((keepAlive ? kept : fresh).end(), mine.begin(), mine.end());
+        failures += failed;
+      });
+    }
+    for (auto& th : threads) th.join();
+  }
+  state.counters["new_p50_ms"] = Percentile(fresh, 0.5);
+  state.counters["new_p99_ms"] = Percentile(fresh, 0.99);
+  state.counters["kept_p50_ms"] = Percentile(kept, 0.5);
+  state.counters["kept_p99_ms"] = Percentile(kept, 0.99);
+  state.counters["failures"] = static_cast<double>(failures);
+}
+
 void BM_Login(benchmark::State& state) { RunLoad(state, "/Android/User/Login", LoginBody); }
 void BM_InsertKifu(benchmark::State& state) { RunLoad(state, "/Android/History/InsertKifu", KifuBody); }
 
 BENCHMARK(BM_Login)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_InsertKifu)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginWhileSlowClientsConnected)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewAndKeptAliveConnections)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
+// A wall-clock moment to the second: what the stored pause time and the match log hold.
+// Now() and UtcNow() read one clock source: the system clock unless a test sets its own.
 #pragma once
 
-#include <ctime>
+#include <cstdint>
+#include <functional>
 
-// A local wall-clock moment to the second: what the stored pause time and the match log hold.
 struct LocalDateTime {
   int year = 1;
   int month = 1;
@@ -11,12 +13,28 @@ struct LocalDateTime {
   int minute = 0;
   int second = 0;
 
-  static LocalDateTime Now() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
-  }
+  // One reading of the wall clock: seconds since 1970-01-01 00:00 UTC and the local offset east
+  // of UTC at that moment.
+  struct ClockReading {
+    std::int64_t utcSeconds = 0;
+    int utcOffsetSeconds = 0;
+  };
+  using ClockSource = std::function<ClockReading()>;
+
+  // The local time now.
+  static LocalDateTime Now();
+  // The time in UTC now.
+  static LocalDateTime UtcNow();
+
+  // Replaces the clock; null puts the system clock back.
+  static void SetClockSource(ClockSource source);
+  // A clock that stands at this local time with this offset, until set again.
+  static void SetFixedClock(const LocalDateTime& local, int utcOffsetSeconds = 0);
+  static ClockReading SystemReading();
+
+  // Whole seconds since 1970-01-01 00:00 of the same zone as the fields.
+  std::int64_t ToEpochSeconds() const;
+  static LocalDateTime FromEpochSeconds(std::int64_t seconds);
 
   bool operator==(const LocalDateTime&) const = default;
 };

@@ -20,6 +20,8 @@ constexpr auto kDecode = DecodeTable();
 [[noreturn]] void Bad(StringFormatError::Kind kind, const std::string& what) { throw StringFormatError(kind, what); }
 
 constexpr size_t kChunk = 16 * 1024;
+// Far above any record the game keeps as text; a small text that inflates past it is a bomb.
+constexpr size_t kMaxInflated = 16u << 20;
 
 }  // namespace
 
@@ -101,6 +103,10 @@ std::vector<uint8_t> RawInflate(const std::vector<uint8_t>& bytes) {
   int rc = Z_OK;
   while (rc == Z_OK) {
     const size_t had = out.size();
+    if (had >= kMaxInflated) {
+      inflateEnd(&z);
+      Bad(K::Deflate, "DEFLATE stream inflates past " + std::to_string(kMaxInflated) + " bytes");
+    }
     out.resize(had + kChunk);
     z.next_out = out.data() + had;
     z.avail_out = kChunk;
@@ -143,5 +149,9 @@ std::string StringFormat::BytesToString(const std::vector<uint8_t>& bs) {
 }
 
 std::vector<uint8_t> StringFormat::StringToBytes(const std::string& str) {
-  return string_format_detail::RawInflate(string_format_detail::Base64Decode(str));
+  try {
+    return string_format_detail::RawInflate(string_format_detail::Base64Decode(str));
+  } catch (const std::bad_alloc&) {
+    throw StringFormatError(StringFormatError::Kind::Deflate, "out of memory while decoding");
+  }
 }

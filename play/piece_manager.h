@@ -186,6 +186,8 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   engine::Ref<engine::GameObject> playerTag3, enemyTag3;
   engine::Ref<engine::Button> prevTwoButton;
   engine::Ref<engine::GameObject> prevTwoDialog;
+  // The question asked before a resignation is taken.
+  engine::Ref<engine::GameObject> resignDialog;
   engine::Ref<ChangeResultUI> changeResultUI;
   engine::Ref<engine::GameObject> waitingDialog, matchingCanvas, knightHelpDialog;
   engine::Ref<engine::GameObject> debugObject;
@@ -286,6 +288,8 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
 
   // ---- input and move execution ----
   void UpdateRay();
+  // A window lies over the board (a dialog, a panel, an overlay): the board takes no touch.
+  bool BoardCovered() const;
   // A touch on a square, as the ray would deliver it: the live piece there, or the shown marker.
   bool TouchSquare(int x, int y);
   // What a touch that hit this object does (the ray test hands its hit here).
@@ -343,6 +347,10 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   // The first move the controller's own rules allow the side to move, as an engine move.
   cgMoveRef FirstOwnLegalMove();
   void StartEngine(cgEngineBase* engine, bool asWhite);
+  // Asks the engine of the side to move for its move, when that side is the computer's.
+  void StartComputerTurn();
+  // Drops the computer's running request, so that nothing answers into a board that changes.
+  void StopComputer();
   void CheckEngineStalled();
 
   // ---- dominance ----
@@ -366,12 +374,16 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   void PrevTwoFromKifu();
   void UpdatePrevTwo();
   void UpdateKifuPlay();
+  // The last-move marks on the origin and destination of the last ply on the board.
+  void ShowLastMove();
 
   // ---- results ----
   void SetResult(int result);
   ResultType ResultReason() const;
   void SaveLog(bool win);
   void Resign();
+  // Resign would be taken now, so its question may be asked.
+  bool CanResign() const;
   void LoadResultInterstitial();
   void ShowResultInterstitial();
   engine::Routine ShowAd();
@@ -449,12 +461,17 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   void UpdateTags();
   void UpdateGauge();
   void PlaySe(const std::string& clip, bool loop = false);
+  void ShowMoveMarks(int fromX, int fromY, int toX, int toY);
+  // Whether white made the ply at this index of the record (handicap plies included).
+  bool PlyByWhite(size_t index) const;
+  // The pawn that made a double step onto this square, alive or taken since.
+  Piece* DoubleSteppedPawn(int x, int y) const;
   std::vector<std::string> KifuPlies() const { return KifuNotation::Plies(kifu); }
   Piece* CreatePieceAt(int code, int x, int y, engine::Vector3 origin);
   void MakeMarkers(int x, int y, engine::Vector3 markerOrigin);
-  void CheckReplayEnd();
   Piece* pendingCapture_ = nullptr;
-  bool replayEndShown_ = false;
+  // A take-back is running: once it has settled, the side to move may be the computer's.
+  bool resumeComputer_ = false;
   // Captured pieces of the plies on the board, in ply order, so a take-back revives the piece
   // that very ply captured.
   std::vector<Piece*> capturedByPly_;

@@ -73,6 +73,24 @@ void PieceManager::StartEngine(cgEngineBase* engineBase, bool asWhite) {
   });
 }
 
+void PieceManager::StartComputerTurn() {
+  if (gameSet || KnightTour || IsLoadKifu()) return;
+  if (vsMode == VSMode::EngineVsEngine) {
+    StartEngine(whiteTurn ? aiEngine : aiEngine2, whiteTurn);
+  } else if (CheckCPUTurn()) {
+    StartEngine(aiEngine, whiteTurn);
+  }
+}
+
+void PieceManager::StopComputer() {
+  // The engines search the engine board in place between frames; a stopped request leaves it
+  // at the position it was asked about.
+  for (cgEngineBase* e : {aiEngine, aiEngine2}) {
+    if (e) e->StopAllCoroutines();
+  }
+  isAIThinking = false;
+}
+
 void PieceManager::CheckEngineStalled() {
   // A side with no move the engine board accepts never calls back; the controller's own rules
   // may still see one, so the computer's turn must not hang.

@@ -61,8 +61,7 @@ void PieceManager::RestoreEnpassant(bool prev) {
     auto plies = KifuPlies();
     if (plies.size() < 2) return;
     KifuData d = ConvertKifuData(plies[plies.size() - 2]);
-    // The live pawn that made the double step, not whatever died on that square since.
-    if (isDoubleStep(d)) enpassantTargetPiece = GetPieceFromXY(d.moveData.x, d.moveData.y);
+    if (isDoubleStep(d)) enpassantTargetPiece = DoubleSteppedPawn(d.moveData.x, d.moveData.y);
     return;
   }
   auto all = KifuNotation::Plies(kifuAll);
@@ -70,6 +69,40 @@ void PieceManager::RestoreEnpassant(bool prev) {
   if (next >= all.size()) return;
   KifuData d = ConvertKifuData(all[next]);
   if (isDoubleStep(d)) enpassantTargetPiece = GetPieceFromXY(d.posData.x, d.posData.y);
+}
+
+Piece* PieceManager::DoubleSteppedPawn(int x, int y) const {
+  if (Piece* alive = GetPieceFromXY(x, y)) return alive;
+  // Taken by the very ply now going back (en passant or not), it is revived by this step.
+  Piece* taken = capturedByPly_.empty() ? nullptr : capturedByPly_.back();
+  if (taken && taken->x == x && taken->y == y) return taken;
+  return GetPieceFromXYOnly(x, y);
+}
+
+bool PieceManager::PlyByWhite(size_t index) const {
+  bool white = true;
+  for (size_t i = 0; i < index; ++i) {
+    if (static_cast<int>(i) + 1 >= handiTurn) white = !white;
+  }
+  return white;
+}
+
+void PieceManager::ShowLastMove() {
+  auto plies = KifuPlies();
+  if (plies.empty()) {
+    if (prevMoveEffectPiece1) prevMoveEffectPiece1->SetActive(false);
+    if (prevMoveEffectPiece2) prevMoveEffectPiece2->SetActive(false);
+    return;
+  }
+  KifuData d = ConvertKifuData(plies.back());
+  if (d.failure) return;
+  if (d.castling) {
+    // As the move itself left them: on the rook's way, which ends a castling.
+    int y = PlyByWhite(plies.size() - 1) ? 0 : 7;
+    ShowMoveMarks(d.kingSide ? 7 : 0, y, d.kingSide ? 5 : 3, y);
+    return;
+  }
+  if (d.posData.success && d.moveData.success) ShowMoveMarks(d.posData.x, d.posData.y, d.moveData.x, d.moveData.y);
 }
 
 bool PieceManager::RestoreTurn(const std::string& ply, bool prev) {
@@ -155,7 +188,9 @@ void PieceManager::EnemyFromKifu(Piece* enemyPiece, bool prev) {
   if (!enemyPiece) return;
   enemyPiece->ChangeIsDead(!prev);
   AddPieceCount(enemyPiece, prev ? -1 : 1);
-  if (prev && !ChessAnime() && !Mode2D() && enemyPiece->animator) {
+  // A capture shown with animation shrank the model to nothing; without an animation to grow
+  // it back it returns at full size, in the 2D view too, which shows it again on the switch.
+  if (prev && !ChessAnime() && enemyPiece->animator) {
     enemyPiece->animator->transform()->SetLocalScale({1, 1, 1});
   }
 }
@@ -173,12 +208,14 @@ void PieceManager::PrevFromKifu() {
   }
   kifu = DropLastEntry(kifu);
   if (!capturedByPly_.empty()) capturedByPly_.pop_back();
+  ShowLastMove();
+  // A replay stepped back from its end no longer shows how the game ended.
+  if (IsLoadKifu() && changeResultUI) changeResultUI->gameObject()->SetActive(false);
   if (!c50.empty() && !c50All.empty() && CountEntries(c50) > 1) {
     auto entries = KifuNotation::Plies(c50);
     count50 = std::atoi(entries[entries.size() - 2].c_str());
     c50 = DropLastEntry(c50);
   }
-  replayEndShown_ = false;
   CheckThreefoldRepetition();
 }
 
@@ -235,6 +272,9 @@ void PieceManager::PrevTwoFromKifu() {
   if (AnimationNow() || gameSet || IsLoadKifu()) return;
   if (prevTwoDialog) prevTwoDialog->SetActive(false);
   if (KifuPlies().size() < 2) return;
+  // Stopped before the boards go back, asked again once they stand (UpdatePrevTwo).
+  StopComputer();
+  resumeComputer_ = true;
   PrevFromKifu();
   prevTwo = true;
   logSave = false;
@@ -252,10 +292,13 @@ void PieceManager::UpdatePrevTwo() {
     prevTwo = false;
     PrevFromKifu();
   }
+  if (resumeComputer_ && !AnimationNow()) {
+    resumeComputer_ = false;
+    StartComputerTurn();
+  }
 }
 
 void PieceManager::UpdateKifuPlay() {
   if (!IsLoadKifu() || !taikyokuLog) return;
   if (kifuTurnText) kifuTurnText->SetText(std::to_string(nante) + " / " + std::to_string(taikyokuLog->nante));
-  CheckReplayEnd();
 }

@@ -9,6 +9,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
+#include "platform/engine/ui_draw_list.h"
 #include "play/observation_camera.h"
 #include "play/piece_manager.h"
 
@@ -38,16 +39,19 @@ void PieceManager::UpdateTags() {
 void PieceManager::UpdateRay() {
   if (gameSet || IsLoadKifu()) return;
   if (CheckCPUTurn()) return;
-  if (AnimationNow() || SettingIsOpen()) return;
+  if (AnimationNow() || SettingIsOpen() || BoardCovered()) return;
   if (netPlay && (whiteTurn != White() || !hooks.online->isReady())) return;
   auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
   if (shown(waitingDialog) || shown(matchingCanvas) || shown(knightHelpDialog)) return;
   if (engine::Input::GetMouseButtonUp(0)) ObservationCamera::StopCamera = false;
   if (!engine::Input::GetMouseButtonDown(0)) return;
+  // A press on any widget (a bar, a window, a fade) is the widget's, never the board's.
+  engine::Vector3 pointer = engine::Input::mousePosition();
+  if (!engine::ui::RaycastAll({pointer.x, pointer.y}).empty()) return;
   if (!moveOK) ClearMoveEffect();
   engine::Camera* cam = mainCamera ? mainCamera.get() : engine::Camera::main();
   if (!cam) return;
-  engine::Ray ray = cam->ScreenPointToRay(engine::Input::mousePosition());
+  engine::Ray ray = cam->ScreenPointToRay(pointer);
   engine::RaycastHit hit;
   if (engine::Physics::Raycast(ray, hit, 10, hitMask)) OnTouchObject(hit.gameObject());
   if (Debug::isDebugBuild()) Debug::DrawRay(ray.origin, ray.direction * 10, engine::Color::red());
@@ -77,8 +81,14 @@ void PieceManager::OnTouchObject(engine::GameObject* hit) {
   }
 }
 
+bool PieceManager::BoardCovered() const {
+  auto shown = [](const engine::Ref<engine::GameObject>& o) { return o && o->activeInHierarchy(); };
+  return shown(prevTwoDialog) || shown(resignDialog) || shown(promotionObject) || shown(adloadingObject) ||
+         (changeResultUI && changeResultUI->gameObject()->activeInHierarchy());
+}
+
 bool PieceManager::TouchSquare(int x, int y) {
-  if (gameSet || IsLoadKifu() || CheckCPUTurn() || AnimationNow() || SettingIsOpen()) return false;
+  if (gameSet || IsLoadKifu() || CheckCPUTurn() || AnimationNow() || SettingIsOpen() || BoardCovered()) return false;
   if (!moveOK) ClearMoveEffect();
   if (Piece* piece = GetPieceFromXY(x, y)) {
     OnTouchObject(piece->gameObject());
@@ -182,18 +192,24 @@ void PieceManager::PlaySe(const std::string& clip, bool loop) { SoundManager::Pl
 void PieceManager::MovePieceEnd(Piece* piece, int x, int y, bool back) {
   if (!piece) return;
   engine::Vector3 origin = pieceOriginal ? pieceOriginal->transform()->localPosition() : engine::Vector3{};
-  if (prevMoveEffectPiece1) {
-    prevMoveEffectPiece1->SetActive(true);
-    prevMoveEffectPiece1->transform()->SetLocalPosition(GetPiecePos(piece->x, piece->y, origin));
-  }
-  if (prevMoveEffectPiece2) {
-    prevMoveEffectPiece2->SetActive(true);
-    prevMoveEffectPiece2->transform()->SetLocalPosition(GetPiecePos(x, y, origin));
-  }
+  // A move taken back is not the last move: the take-back marks the ply left on the board.
+  if (!back) ShowMoveMarks(piece->x, piece->y, x, y);
   piece->transform()->SetLocalPosition(GetPiecePos(x, y, origin));
   piece->x = x;
   piece->y = y;
   piece->moveCount += back ? -1 : 1;
+}
+
+void PieceManager::ShowMoveMarks(int fromX, int fromY, int toX, int toY) {
+  engine::Vector3 origin = pieceOriginal ? pieceOriginal->transform()->localPosition() : engine::Vector3{};
+  if (prevMoveEffectPiece1) {
+    prevMoveEffectPiece1->SetActive(true);
+    prevMoveEffectPiece1->transform()->SetLocalPosition(GetPiecePos(fromX, fromY, origin));
+  }
+  if (prevMoveEffectPiece2) {
+    prevMoveEffectPiece2->SetActive(true);
+    prevMoveEffectPiece2->transform()->SetLocalPosition(GetPiecePos(toX, toY, origin));
+  }
 }
 
 void PieceManager::MoveAction() {

@@ -29,6 +29,8 @@ void PieceManager::SetResult(int result) {
     if (changeResultUI) {
       changeResultUI->SetResult(result, nante, hooks.texts->GetText(kReasonKeys[static_cast<int>(reason)]), false,
                                 false);
+      // The replayed record is in its slot already.
+      if (changeResultUI->kifuSaveButton) changeResultUI->kifuSaveButton->SetActive(false);
     }
     return;
   }
@@ -87,35 +89,12 @@ void PieceManager::SaveLog(bool win) {
   }
 }
 
-void PieceManager::CheckReplayEnd() {
-  if (AnimationNow() || replayEndShown_) return;
-  if (KifuPlies().size() != KifuNotation::Plies(kifuAll).size() || kifuAll.empty()) return;
-  replayEndShown_ = true;
-  int result = taikyokuLog ? taikyokuLog->result : TaikyokuLogData::DRAW;
-  // Read the end from the final position where it shows there; otherwise the side gave up.
-  isCheckmate = isStalemate = isPowerLack = isResign = false;
-  CreateMoveCheckList(nullptr);
-  isCheck = CheckKingCheck(whiteTurn);
-  bool noMove = CheckKingCheckmate(whiteTurn);
-  if (noMove) {
-    isCheckmate = isCheck;
-    isStalemate = !isCheck;
-  } else {
-    isPowerLack = CheckPiecePowerLack();
-  }
-  if (!isCheckmate && !isStalemate && !isPowerLack && !isThreefoldRepetition) {
-    int run = 0;
-    for (const std::string& ply : KifuPlies()) {
-      KifuData d = ConvertKifuData(ply);
-      run = (!d.castling && (d.posData.pieceType == PieceType::Pawn || d.enemyData.success)) ? 0 : run + 1;
-    }
-    if (run >= 50) {
-      count50 = run;
-    } else {
-      isResign = true;
-    }
-  }
-  SetResult(result);
+bool PieceManager::CanResign() const {
+  // Refused while a move lands too: its end may hand the turn to the computer, or in a game
+  // between two people to the other side, before the question is answered.
+  if (gameSet || AnimationNow()) return false;
+  if (CPU() && whiteTurn != White()) return false;
+  return !netPlay || hooks.online->isReady();
 }
 
 void PieceManager::Resign() {

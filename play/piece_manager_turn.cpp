@@ -32,13 +32,7 @@ void PieceManager::TurnChange(PieceType pieceType, bool back, bool kifuStep) {
   Turn(back);
   bool ended = Check();
   UpdateTags();
-  if (!back && !kifuStep && !ended && !gameSet && !KnightTour) {
-    if (vsMode == VSMode::EngineVsEngine) {
-      StartEngine(whiteTurn ? aiEngine : aiEngine2, whiteTurn);
-    } else if ((vsMode == VSMode::EngineVsPlayer && whiteTurn) || (vsMode == VSMode::PlayerVsEngine && !whiteTurn)) {
-      StartEngine(aiEngine, whiteTurn);
-    }
-  }
+  if (!back && !kifuStep && !ended) StartComputerTurn();
   CheckDominance(false);
   CheckKnightTour(back);
   InitNetTime(false);

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "platform/engine/transform.h"
+
 namespace scenes {
 
 namespace {
@@ -31,6 +33,19 @@ BoardPictures BoardPictures::Load() {
   p.board = Picture("board_2d", kSquare * 8, 256);
   p.square = engine::Sprite::Create("Square", {kSquare * 100, kSquare * 100}, 100);
   return p;
+}
+
+engine::SpriteRenderer* MakeSpriteObject(const std::string& name, engine::GameObject* parent, engine::Vector3 pos,
+                                         std::shared_ptr<engine::Sprite> sprite, engine::Color color, int order,
+                                         engine::Vector3 euler) {
+  engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
+  go->transform()->SetLocalPosition(pos);
+  go->transform()->SetLocalEulerAngles(euler);
+  auto* renderer = go->AddComponent<engine::SpriteRenderer>();
+  renderer->SetSprite(std::move(sprite));
+  renderer->SetColor(color);
+  renderer->SetSortingOrder(order);
+  return renderer;
 }
 
 }  // namespace scenes

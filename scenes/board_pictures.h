@@ -4,9 +4,12 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
 #include "frame/piece_kinds.h"
+#include "platform/engine/game_object.h"
 #include "platform/engine/sprite.h"
+#include "platform/engine/sprite_renderer.h"
 
 namespace scenes {
 
@@ -20,5 +23,11 @@ struct BoardPictures {
     return (isWhite ? white : black)[static_cast<std::size_t>(type)];
   }
 };
+
+// One of the pictures on a child object of its own: placed and turned in the parent's space,
+// tinted, and drawn in sorting order (higher on top).
+engine::SpriteRenderer* MakeSpriteObject(const std::string& name, engine::GameObject* parent, engine::Vector3 pos,
+                                         std::shared_ptr<engine::Sprite> sprite, engine::Color color, int order,
+                                         engine::Vector3 euler = {});
 
 }  // namespace scenes

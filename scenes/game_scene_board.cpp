@@ -47,14 +47,7 @@ std::shared_ptr<engine::Material> MakeMaterial(const std::string& name, Color c)
 engine::SpriteRenderer* FlatPicture(const char* name, GameObject* parent, Vector3 pos,
                                     std::shared_ptr<engine::Sprite> sprite, Color color, int order,
                                     Vector3 lie = kFlat) {
-  GameObject* go = GameObject::Create(name, parent->transform());
-  go->transform()->SetLocalPosition(pos);
-  go->transform()->SetLocalEulerAngles(lie);
-  auto* sr = go->AddComponent<engine::SpriteRenderer>();
-  sr->SetSprite(std::move(sprite));
-  sr->SetColor(color);
-  sr->SetSortingOrder(order);
-  return sr;
+  return MakeSpriteObject(name, parent, pos, std::move(sprite), color, order, lie);
 }
 
 // One picture for the flat board and one mesh for the solid one: the squares never change.

@@ -87,11 +87,9 @@ void BuildThinking(PieceManager& pm, GameObject* canvas) {
   pm.thinkingObject->SetActive(false);
 }
 
-// The resignation is asked once more (a stray tap must not lose the game); the question is
-// made over everything else, once the footer exists.
-using DialogSlot = std::shared_ptr<engine::Ref<GameObject>>;
-
-void BuildResignDialog(PieceManager& pm, GameObject* canvas, const DialogSlot& slot) {
+// The resignation is asked once more (a stray tap must not lose the game), and only when it
+// will be taken; the question is made over everything else, once the footer exists.
+void BuildResignDialog(PieceManager& pm, GameObject* canvas) {
   GameObject* ask = ModalWindow("ResignDialog", canvas, {820, 420});
   MakeText("ResignText", ask, {0.5f, 1}, {0, -110}, {760, 140}, "t40", 48);
   engine::Ref<GameObject> layer(ask->transform()->parent()->gameObject());
@@ -103,7 +101,7 @@ void BuildResignDialog(PieceManager& pm, GameObject* canvas, const DialogSlot& s
     if (layer) layer->SetActive(false);
   });
   layer->SetActive(false);
-  *slot = layer;
+  pm.resignDialog = layer;
 }
 
 // Footer buttons are light with dark labels: the controller greys the take-back button's
@@ -116,11 +114,11 @@ engine::Button* FooterButton(const std::string& name, GameObject* footer, float 
   return b;
 }
 
-void BuildFooter(PieceManager& pm, GameObject* canvas, const DialogSlot& resignDialog) {
+void BuildFooter(PieceManager& pm, GameObject* canvas) {
   GameObject* footer = MakeRect("FooterButtons", canvas, {0.5f, 0}, {0, 110}, {1080, 150})->gameObject();
   pm.footerButtons.push_back(footer);
-  FooterButton("ResignButton", footer, -428, "t35", pm, [resignDialog](PieceManager& p) {
-    if (*resignDialog && !p.gameSet) (*resignDialog)->SetActive(true);
+  FooterButton("ResignButton", footer, -428, "t35", pm, [](PieceManager& p) {
+    if (p.resignDialog && p.CanResign()) p.resignDialog->SetActive(true);
   });
   pm.prevTwoButton = FooterButton("PrevTwoButton", footer, -214, "t36", pm, [](PieceManager& p) { p.OpenPrevTwoDialog(); });
   FooterButton("CameraButton", footer, 0, "t37", pm, [](PieceManager& p) { p.ChangeCamera(); });
@@ -161,10 +159,9 @@ void BuildHud(PieceManager& pm, GameObject* canvas, const BoardPictures& picture
   BuildTags(pm, canvas);
   BuildCounters(pm, canvas, pictures);
   BuildThinking(pm, canvas);
-  auto resignDialog = std::make_shared<engine::Ref<GameObject>>();
-  BuildFooter(pm, canvas, resignDialog);
+  BuildFooter(pm, canvas);
   BuildReplay(pm, canvas);
-  BuildResignDialog(pm, canvas, resignDialog);
+  BuildResignDialog(pm, canvas);
 }
 
 }  // namespace scenes::game_parts

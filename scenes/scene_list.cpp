@@ -9,6 +9,7 @@
 #include "scenes/option_scene.h"
 #include "scenes/stage_select_placeholder.h"
 #include "scenes/title_scene.h"
+#include "scenes/reference_board_scene.h"
 
 namespace scenes {
 
@@ -32,6 +33,7 @@ void RegisterScenes() {
   if (!SceneManager::HasScene(kStageSelect)) RegisterStageSelectPlaceholder(kStageSelectIndex);
   if (!SceneManager::HasScene(kOption)) RegisterOptionScene(kOptionIndex);
   if (!SceneManager::HasScene(kHelp)) RegisterHelpScene(kHelpIndex);
+  if (!SceneManager::HasScene(kReferenceBoard)) RegisterReferenceBoardScene(kReferenceBoardIndex);
 }
 
 }  // namespace scenes

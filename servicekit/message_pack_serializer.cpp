@@ -95,11 +95,15 @@ void MessagePackSerializer::SetDefaultOptions(MessagePackSerializerOptions optio
   Options() = std::move(options);
 }
 
-msgpack::object_handle MessagePackSerializer::Unpack(std::string_view bytes) {
+msgpack::object_handle MessagePackSerializer::Unpack(std::string_view bytes, bool whole) {
   if (bytes.empty()) throw MessagePackSerializationError("The body is empty");
   try {
     std::size_t offset = 0;
-    return msgpack::unpack(bytes.data(), bytes.size(), offset, nullptr, nullptr, Options().limit());
+    msgpack::object_handle handle =
+        msgpack::unpack(bytes.data(), bytes.size(), offset, nullptr, nullptr, Options().limitFor(bytes.size()));
+    // A reply is one record; anything after it means the body is not what it claims to be.
+    if (whole && offset != bytes.size()) throw MessagePackSerializationError("The body has bytes after its record");
+    return handle;
   } catch (const msgpack::insufficient_bytes&) {
     throw MessagePackSerializationError("The body ends inside a MessagePack value");
   } catch (const msgpack::unpack_error& e) {
@@ -108,7 +112,8 @@ msgpack::object_handle MessagePackSerializer::Unpack(std::string_view bytes) {
 }
 
 std::string MessagePackSerializer::ConvertToJson(std::string_view bytes, std::string (*mask)(const std::string&)) {
-  msgpack::object_handle handle = Unpack(bytes);
+  // A log dump shows what it can of a body, even one with bytes after its value.
+  msgpack::object_handle handle = Unpack(bytes, false);
   std::string out;
   AppendJson(out, handle.get(), mask);
   return out;

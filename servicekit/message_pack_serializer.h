@@ -4,6 +4,7 @@
 // hostile body cannot nest or allocate without bound.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <optional>
 #include <stdexcept>
@@ -16,7 +17,9 @@
 
 struct MessagePackSerializerOptions {
   std::size_t maxDepth = 500;
-  std::size_t maxArrayLength = 1 << 20;
+  // No reply holds more than a few hundred rows, and one byte of nil becomes a whole absent row
+  // in memory: the array limit keeps a small hostile body from decoding into gigabytes.
+  std::size_t maxArrayLength = 1 << 14;
   std::size_t maxMapLength = 1 << 20;
   std::size_t maxStringLength = 16 << 20;
   std::size_t maxBinaryLength = 16 << 20;
@@ -25,6 +28,12 @@ struct MessagePackSerializerOptions {
   msgpack::unpack_limit limit() const {
     return msgpack::unpack_limit(maxArrayLength, maxMapLength, maxStringLength, maxBinaryLength,
                                  maxBinaryLength, maxDepth);
+  }
+  // The limits for a body of `bytes` bytes: no count in it can exceed its size either.
+  msgpack::unpack_limit limitFor(std::size_t bytes) const {
+    auto cap = [bytes](std::size_t limit) { return std::min(limit, bytes); };
+    return msgpack::unpack_limit(cap(maxArrayLength), cap(maxMapLength), cap(maxStringLength),
+                                 cap(maxBinaryLength), cap(maxBinaryLength), maxDepth);
   }
 };
 
@@ -44,14 +53,14 @@ class MessagePackSerializer {
     return Tarvo3::Mvc::Core::MessagePack::Serialize(value);
   }
 
-  // The first value of bytes as T. Bytes after it are ignored.
+  // The one value of bytes as T; bytes after it are an error.
   template <class T>
   static T Deserialize(std::string_view bytes) {
     msgpack::object_handle handle = Unpack(bytes);
     return Convert<T>(handle.get());
   }
 
-  // The first value of bytes as a record, or nullopt when it is the nil value.
+  // The one value of bytes as a record, or nullopt when it is the nil value.
   template <class T>
   static std::optional<T> DeserializeOptional(std::string_view bytes) {
     msgpack::object_handle handle = Unpack(bytes);
@@ -64,7 +73,8 @@ class MessagePackSerializer {
                                    std::string (*mask)(const std::string&) = nullptr);
 
  private:
-  static msgpack::object_handle Unpack(std::string_view bytes);
+  // The first value of bytes; with whole, bytes after it are an error.
+  static msgpack::object_handle Unpack(std::string_view bytes, bool whole = true);
 // GCC 12 reports moves of std::optional<std::string> fields as reads of uninitialised memory.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"

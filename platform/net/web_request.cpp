@@ -4,15 +4,11 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include "platform/engine/log.h"
 #include "platform/net/http_client.h"
 
 namespace net {
 namespace {
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
-}
 
 // Runs after OpenSSL's own verification of each certificate; the handler may veto, never rescue.
 int VerifyCertificate(int preverifyOk, X509_STORE_CTX* store) {
@@ -70,7 +66,9 @@ void WebRequest::Send() {
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer_);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &body_);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
+  // A reply that announces its size is refused before any of it is read.
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -122,10 +120,27 @@ void WebRequest::Abort() {
   }
 }
 
+// Answering less than was given makes libcurl end the transfer with a write error.
+size_t WebRequest::WriteBody(char* data, size_t size, size_t count, void* self) {
+  auto* request = static_cast<WebRequest*>(self);
+  size_t bytes = size * count;
+  if (request->body_.size() + bytes > kMaxReplyBytes) {
+    request->bodyTooLarge_ = true;
+    return 0;
+  }
+  request->body_.append(data, bytes);
+  return bytes;
+}
+
 void WebRequest::Finish(int curlCode, long status, const char* curlError) {
   done_ = true;
   responseCode_ = status;
-  if (curlCode != CURLE_OK) {
+  if (bodyTooLarge_ || curlCode == CURLE_FILESIZE_EXCEEDED) {
+    result_ = Result::ConnectionError;
+    error_ = "Reply larger than " + std::to_string(kMaxReplyBytes) + " bytes";
+    body_.clear();
+    engine::Log::Error(method_ + " " + url_ + ": " + error_ + ", transfer stopped");
+  } else if (curlCode != CURLE_OK) {
     result_ = Result::ConnectionError;
     error_ = curlError && *curlError ? curlError : curl_easy_strerror(static_cast<CURLcode>(curlCode));
   } else if (status >= 400) {

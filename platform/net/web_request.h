@@ -20,6 +20,9 @@ class HttpClient;
 class WebRequest : public std::enable_shared_from_this<WebRequest> {
  public:
   enum class Result { InProgress, Success, ConnectionError, ProtocolError };
+  // No reply of the back-end comes near this; a server that sends more (an endless body) has the
+  // transfer stopped and the request failed, so it cannot grow the game without bound.
+  static constexpr size_t kMaxReplyBytes = 4u << 20;
 
   static std::shared_ptr<WebRequest> Post(std::string url, const Form& form);
   static std::shared_ptr<WebRequest> Get(std::string url);
@@ -59,6 +62,9 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   WebRequest(std::string method, std::string url) : url_(std::move(url)), method_(std::move(method)) {}
 
   void Finish(int curlCode, long status, const char* curlError);
+  // libcurl's write callback: keeps a chunk of the reply, or ends the transfer once the reply
+  // would pass the cap.
+  static size_t WriteBody(char* data, size_t size, size_t count, void* self);
 
   std::string url_;
   std::string method_;
@@ -76,6 +82,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   long responseCode_ = 0;
   std::string error_;
   std::string body_;
+  bool bodyTooLarge_ = false;
 };
 
 // Reason phrase of an HTTP status, "Unknown" for codes without one.

@@ -21,6 +21,8 @@ struct State {
   bool dirty = false;
   // False when a file exists that could be neither read nor moved aside: saving would destroy it.
   bool writable = true;
+  // After an erase-all the old values must not live on in the backup (an account deletion).
+  bool dropBackup = false;
 };
 
 State& S() {
@@ -44,12 +46,22 @@ bool SaveLocked(State& s) {
     engine::Log::Error("Prefs: not saving over " + s.path.string() + ", which could not be read");
     return false;
   }
+  // The file about to be replaced becomes the backup, but only when it still reads back whole:
+  // a file damaged on disk since it was written must not push out a good backup.
+  if (s.dropBackup) {
+    std::error_code ec;
+    std::filesystem::remove(BackupPathFor(s.path), ec);
+  } else {
+    FileRead current = ReadWholeFile(s.path);
+    if (current.status == ReadStatus::Ok && DecodePrefs(current.bytes)) LinkAsBackup(s.path);
+  }
   std::string error;
   if (!WriteFileAtomically(s.path, EncodePrefs(s.entries), &error)) {
     engine::Log::Error("Prefs: save failed: " + error);
     return false;
   }
   s.dirty = false;
+  s.dropBackup = false;
   return true;
 }
 
@@ -82,25 +94,55 @@ void Set(const std::string& key, T value) {
   s.dirty = true;
 }
 
+// The backup, when it reads back whole; logs what it did either way.
+bool RestoreBackup(State& s, const fs::path& path, const std::string& problem) {
+  const fs::path backup = BackupPathFor(path);
+  FileRead file = ReadWholeFile(backup);
+  if (file.status == ReadStatus::Missing) {
+    engine::Log::Error("Prefs: " + problem + "; there is no backup, starting with an empty store");
+    return false;
+  }
+  std::string why = file.status == ReadStatus::Ok ? "" : "unreadable: " + file.error;
+  if (file.status == ReadStatus::Ok) {
+    if (auto entries = DecodePrefs(file.bytes, &why)) {
+      s.entries = std::move(*entries);
+      // The next save writes the main file again.
+      s.dirty = true;
+      engine::Log::Error("Prefs: " + problem + "; restored the store from its backup " + backup.string());
+      return true;
+    }
+  }
+  engine::Log::Error("Prefs: " + problem + "; the backup " + backup.string() + " is damaged too (" + why +
+                     "), starting with an empty store");
+  return false;
+}
+
 void LoadLocked(State& s, const fs::path& path) {
   s.entries.clear();
   s.dirty = false;
   s.writable = true;
+  s.dropBackup = false;
   FileRead file = ReadWholeFile(path);
-  if (file.status == ReadStatus::Missing) return;
+  if (file.status == ReadStatus::Missing) {
+    // A first start has neither file; an interrupted save may have left only the backup.
+    if (fs::exists(BackupPathFor(path))) RestoreBackup(s, path, "store file " + path.string() + " is missing");
+    return;
+  }
+  if (file.status == ReadStatus::Unreadable) {
+    // Most likely permissions: the file itself may be fine, so it stays where it is, untouched.
+    s.writable = false;
+    engine::Log::Error("Prefs: cannot read store file " + path.string() + " (" + file.error +
+                       "); starting with an empty store that will not be saved over it");
+    return;
+  }
   std::string why;
-  if (file.status == ReadStatus::Ok) {
-    if (auto entries = DecodePrefs(file.bytes, &why)) {
-      s.entries = std::move(*entries);
-      return;
-    }
-  } else {
-    why = "unreadable: " + file.error;
+  if (auto entries = DecodePrefs(file.bytes, &why)) {
+    s.entries = std::move(*entries);
+    return;
   }
   std::string moveError;
   if (auto aside = SetAside(path, &moveError)) {
-    engine::Log::Error("Prefs: store file " + path.string() + " is damaged (" + why + "); kept as " +
-                       aside->string() + ", starting with an empty store");
+    RestoreBackup(s, path, "store file " + path.string() + " is damaged (" + why + "), kept as " + aside->string());
     return;
   }
   s.writable = false;
@@ -138,6 +180,7 @@ void Prefs::DeleteAll() {
   std::lock_guard lock(s.mutex);
   s.entries.clear();
   s.dirty = true;
+  s.dropBackup = true;
 }
 
 bool Prefs::Save() {
@@ -161,6 +204,7 @@ void Prefs::Close() {
   s.path.clear();
   s.dirty = false;
   s.writable = true;
+  s.dropBackup = false;
 }
 
 fs::path Prefs::path() {

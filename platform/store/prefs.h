@@ -7,7 +7,8 @@
 //
 // Until Open() is called the store lives in memory only (tests rely on that). A missing file is an
 // empty store; a damaged one is logged, renamed aside ("<file>.corrupt-<time>") and the game goes
-// on with an empty store.
+// on with its backup, the last good file ("<file>.bak"), or an empty store when that is damaged
+// too. A file that cannot be opened is left alone and never saved over.
 //
 // A key holds one value of one type. Reading it as another type gives the caller's default, and
 // writing it with another type replaces the value; HasKey is true whatever the type.

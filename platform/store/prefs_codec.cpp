@@ -98,7 +98,11 @@ std::optional<PrefEntries> DecodePrefs(std::string_view bytes, std::string* why)
   PrefEntries entries;
   try {
     size_t offset = 0;
-    msgpack::object_handle handle = msgpack::unpack(body.data(), body.size(), offset);
+    // Counts in the data are only claims: no container or text can hold more elements than the
+    // body has bytes, so a short file cannot ask for gigabytes.
+    const size_t n = body.size();
+    msgpack::unpack_limit limit(n, n, n, n, n, 2);
+    msgpack::object_handle handle = msgpack::unpack(body.data(), n, offset, nullptr, nullptr, limit);
     if (offset != body.size()) return Fail(why, "bytes after the entries");
     const msgpack::object& map = handle.get();
     if (map.type != msgpack::type::MAP) return Fail(why, "entries are not a map");

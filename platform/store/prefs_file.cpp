@@ -1,13 +1,14 @@
 #include "platform/store/prefs_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <algorithm>
 #include <ctime>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
 namespace store {
 namespace fs = std::filesystem;
@@ -47,27 +48,36 @@ std::string TimeStamp() {
 
 FileRead ReadWholeFile(const fs::path& path) {
   FileRead r;
-  std::error_code ec;
-  if (!fs::exists(path, ec)) {
-    r.status = ec ? ReadStatus::Unreadable : ReadStatus::Missing;
-    if (ec) r.error = ec.message();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
+    if (r.status == ReadStatus::Unreadable) r.error = ErrnoText("cannot open");
     return r;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     r.status = ReadStatus::Unreadable;
-    r.error = ErrnoText("cannot open");
+    r.error = "not a regular file";
+    ::close(fd);
     return r;
   }
-  std::ostringstream all;
-  all << in.rdbuf();
-  if (in.bad()) {
-    r.status = ReadStatus::Unreadable;
-    r.error = "read failed";
-    return r;
+  std::string bytes;
+  char buffer[64 * 1024];
+  for (;;) {
+    ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      r.status = ReadStatus::Unreadable;
+      r.error = ErrnoText("read failed");
+      ::close(fd);
+      return r;
+    }
+    if (n == 0) break;
+    bytes.append(buffer, static_cast<size_t>(n));
   }
+  ::close(fd);
   r.status = ReadStatus::Ok;
-  r.bytes = std::move(all).str();
+  r.bytes = std::move(bytes);
   return r;
 }
 
@@ -96,7 +106,35 @@ bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::st
   return true;
 }
 
-std::optional<fs::path> SetAside(const fs::path& path, std::string* error) {
+// A store damaged at every start would otherwise fill the folder with copies.
+void RemoveOldCopies(const fs::path& path, size_t keep) {
+  const std::string prefix = path.filename().string() + ".corrupt-";
+  std::vector<std::pair<fs::file_time_type, fs::path>> copies;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(path.has_parent_path() ? path.parent_path() : ".", ec)) {
+    if (entry.path().filename().string().rfind(prefix, 0) != 0) continue;
+    copies.emplace_back(fs::last_write_time(entry.path(), ec), entry.path());
+  }
+  if (copies.size() <= keep) return;
+  std::sort(copies.begin(), copies.end());
+  for (size_t i = 0; i + keep < copies.size(); ++i) fs::remove(copies[i].second, ec);
+}
+
+fs::path BackupPathFor(const fs::path& path) { return fs::path(path.string() + ".bak"); }
+
+bool LinkAsBackup(const fs::path& path) {
+  const fs::path backup = BackupPathFor(path);
+  const fs::path staged = fs::path(backup.string() + ".tmp");
+  ::unlink(staged.c_str());
+  if (::link(path.c_str(), staged.c_str()) != 0) return false;
+  if (::rename(staged.c_str(), backup.c_str()) != 0) {
+    ::unlink(staged.c_str());
+    return false;
+  }
+  return true;
+}
+
+std::optional<fs::path> SetAside(const fs::path& path, std::string* error, size_t keepCopies) {
   const std::string base = path.string() + ".corrupt-" + TimeStamp();
   fs::path target = base;
   std::error_code ec;
@@ -110,6 +148,7 @@ std::optional<fs::path> SetAside(const fs::path& path, std::string* error) {
     return std::nullopt;
   }
   SyncFolder(path.parent_path());
+  RemoveOldCopies(path, keepCopies);
   return target;
 }
 

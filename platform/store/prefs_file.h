@@ -26,7 +26,15 @@ std::filesystem::path TempPathFor(const std::filesystem::path& path);
 bool WriteFileAtomically(const std::filesystem::path& path, const std::string& bytes, std::string* error);
 
 // Renames path to "<path>.corrupt-<local time>" (a numbered variant when that exists, so nothing is
-// ever overwritten). The new name, or nullopt (with error) when the rename failed.
-std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path, std::string* error);
+// ever overwritten), then removes the oldest such copies beyond keepCopies. The new name, or
+// nullopt (with error) when the rename failed.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path, std::string* error,
+                                              size_t keepCopies = 3);
+
+// "<path>.bak": the last good file, kept beside it.
+std::filesystem::path BackupPathFor(const std::filesystem::path& path);
+// Makes the backup name the current file by a hard link (atomic; the file is not copied). False
+// when path is missing or the link failed.
+bool LinkAsBackup(const std::filesystem::path& path);
 
 }  // namespace store

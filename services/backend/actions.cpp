@@ -34,4 +34,8 @@ void RequireUser(Store& store, const std::string& generateId) {
   if (!store.UserExists(generateId)) throw FormError("unknown user");
 }
 
+void RequireWritten(bool written) {
+  if (!written) throw FormError("unknown user");
+}
+
 }  // namespace backend

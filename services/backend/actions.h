@@ -31,6 +31,8 @@ std::string OkReply();
 
 // Throws FormError unless the id names a registered user.
 void RequireUser(Store& store, const std::string& generateId);
+// A report the store refused because its user is gone answers as an unknown user.
+void RequireWritten(bool written);
 
 std::vector<Action> UserActions();
 std::vector<Action> CatalogActions();

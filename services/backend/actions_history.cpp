@@ -20,7 +20,7 @@ std::string InsertKifu(Store& store, const Form& form) {
   k.netPlay = form.Int("net_play");
   k.appVer = form.Int("app_ver");
   RequireUser(store, k.generateId);
-  store.InsertKifu(k);
+  RequireWritten(store.InsertKifu(k));
   return OkReply();
 }
 
@@ -28,8 +28,7 @@ std::string InsertKifu(Store& store, const Form& form) {
 std::string InsertHstNetPlay(Store& store, const Form& form) {
   NetPlay n{form.Text("generate_id_1"), form.Text("generate_id_2"), form.Int("friend")};
   RequireUser(store, n.generateId1);
-  if (!n.generateId2.empty()) RequireUser(store, n.generateId2);
-  store.InsertNetPlay(n);
+  RequireWritten(store.InsertNetPlay(n));
   return OkReply();
 }
 
@@ -45,7 +44,7 @@ std::string InsertHstKnightTour(Store& store, const Form& form) {
   t.playTime = form.Int("play_time");
   t.appVer = form.Int("app_ver");
   RequireUser(store, t.generateId);
-  store.InsertKnightTour(t);
+  RequireWritten(store.InsertKnightTour(t));
   return OkReply();
 }
 

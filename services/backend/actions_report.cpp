@@ -15,14 +15,14 @@ std::string RegisterReferrer(Store& store, const Form& form) {
   Referrer r{form.Text("generate_id"), form.Text("referrer"), form.Long("click"),
              form.Long("begin")};
   RequireUser(store, r.generateId);
-  store.InsertReferrer(r);
+  RequireWritten(store.InsertReferrer(r));
   return OkReply();
 }
 
 std::string SendFeedback(Store& store, const Form& form) {
   Feedback f{form.Text("generate_id"), form.Int("type"), form.Text("comment"), form.Text("app_ver")};
   RequireUser(store, f.generateId);
-  store.InsertFeedback(f);
+  RequireWritten(store.InsertFeedback(f));
   return OkReply();
 }
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "services/backend/actions.h"
+#include "services/backend/guarded_server.h"
 
 namespace backend {
 
@@ -23,6 +24,41 @@ thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
 // Repeated slashes are forgiven: base addresses are joined to service paths by hand.
 std::string RoutePattern(const Action& action) {
   return "/+Android/+" + std::string(action.service) + "/+" + std::string(action.name) + "/*";
+}
+
+// Request lines come from anyone; control and non-ASCII bytes are written escaped, so a log
+// line cannot be forged or turned into terminal commands.
+std::string Printable(std::string_view text) {
+  std::string out;
+  for (unsigned char c : text) {
+    if (c >= 0x20 && c < 0x7f && c != '\\') {
+      out += static_cast<char>(c);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+      out += escaped;
+    }
+  }
+  return out;
+}
+
+// Every failure answers in the game's format with its own status's meaning.
+const char* StatusText(int status) {
+  switch (status) {
+    case 404: return "unknown action";
+    case 405: return "method not allowed";
+    case 408: return "request timeout";
+    case 411: return "length required";
+    case 413: return "request too large";
+    case 414: return "request line too long";
+    case 416: return "bad range";
+    case 503: return "service unavailable";
+    default: return status >= 500 ? "server error" : "bad request";
+  }
+}
+
+bool HasBodyLength(const httplib::Request& req) {
+  return req.has_header("Content-Length") || req.get_header_value("Transfer-Encoding") == "chunked";
 }
 
 std::string Elapsed() {
@@ -41,7 +77,7 @@ std::string Elapsed() {
 BackendServer::BackendServer(ServerOptions options)
     : options_(std::move(options)),
       store_(options_.dbPath, options_.seedPath),
-      http_(std::make_unique<httplib::Server>()) {
+      http_(std::make_unique<GuardedServer>(options_.limits)) {
   Route();
 }
 
@@ -57,20 +93,33 @@ void BackendServer::Log(std::string_view line) const {
 
 void BackendServer::Route() {
   http_->set_payload_max_length(kMaxBodyBytes);
+  // Only for the Keep-Alive header's figures; the connection loop enforces them.
+  http_->set_keep_alive_max_count(options_.limits.requestsPerConnection);
+  http_->set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(options_.limits.idle).count());
   // Replies are small and written in pieces; without this, delayed ACKs add ~40 ms to each.
   http_->set_tcp_nodelay(true);
   http_->set_socket_options([this](int sock) {
     httplib::default_socket_options(sock);
     listenSocket_ = sock;
   });
-  http_->set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
+  // A slow client holds a worker for at most its request deadline; enough workers that a crowd
+  // of them still leaves room for everyone else.
+  http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
     requestStart = std::chrono::steady_clock::now();
+    // Without a length the body's end is unknowable; say so at once instead of waiting it out.
+    if (req.method == "POST" && !HasBodyLength(req)) {
+      res.status = 411;
+      res.set_content(ErrorReply(StatusText(411)), kContentType);
+      GuardedServer::CloseAfterReply(res);
+      return httplib::Server::HandlerResponse::Handled;
+    }
     return httplib::Server::HandlerResponse::Unhandled;
   });
   for (const Action& action : Actions()) {
     // A content reader of our own: httplib's built-in form parsing refuses forms over 8 KiB,
     // which a long game record can exceed.
-    http_->Post(RoutePattern(action), [this, &action](const httplib::Request&,
+    http_->Post(RoutePattern(action), [this, &action](const httplib::Request& req,
                                                       httplib::Response& res,
                                                       const httplib::ContentReader& reader) {
       std::string body;
@@ -78,9 +127,16 @@ void BackendServer::Route() {
         body.append(data, size);
         return body.size() <= kMaxBodyBytes;
       });
-      if (!whole || body.size() > kMaxBodyBytes) {
+      if (body.size() > kMaxBodyBytes || req.get_header_value<uint64_t>("Content-Length") > kMaxBodyBytes) {
         res.status = 413;
-        res.set_content(ErrorReply("request too large"), kContentType);
+        res.set_content(ErrorReply(StatusText(413)), kContentType);
+        GuardedServer::CloseAfterReply(res);
+        return;
+      }
+      if (!whole) {
+        res.status = 408;
+        res.set_content(ErrorReply(StatusText(408)), kContentType);
+        GuardedServer::CloseAfterReply(res);
         return;
       }
       Handle(action, body, res);
@@ -88,14 +144,13 @@ void BackendServer::Route() {
   }
   // Failures outside the actions still answer in the game's format, so its log shows why.
   http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    const char* text = res.status == 413   ? "request too large"
-                       : res.status == 404 ? "unknown action"
-                                           : "bad request";
-    res.set_content(ErrorReply(text), kContentType);
+    res.set_content(ErrorReply(StatusText(res.status)), kContentType);
+    // After a request that could not be read, nothing says where the next one starts.
+    if (res.status == 400 || res.status == 414) GuardedServer::CloseAfterReply(res);
   });
   http_->set_logger([this](const httplib::Request& req, const httplib::Response& res) {
-    Log(UtcNow() + " " + req.method + " " + req.path + " " + std::to_string(res.status) + " " +
-        Elapsed());
+    Log(UtcNow() + " " + Printable(req.method) + " " + Printable(req.path) + " " + std::to_string(res.status) +
+        " " + Elapsed());
   });
 }
 

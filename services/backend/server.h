@@ -8,12 +8,8 @@
 #include <string_view>
 #include <thread>
 
+#include "services/backend/guarded_server.h"
 #include "services/backend/store.h"
-
-namespace httplib {
-class Server;
-struct Response;
-}
 
 namespace backend {
 
@@ -26,9 +22,11 @@ struct ServerOptions {
   std::string seedPath;
   // Where request lines and errors go; stderr when unset.
   std::function<void(std::string_view)> log;
+  ConnectionLimits limits;
 };
 
 inline constexpr size_t kMaxBodyBytes = 1 << 20;
+inline constexpr size_t kWorkerThreads = 256;
 
 class BackendServer {
  public:
@@ -55,7 +53,7 @@ class BackendServer {
 
   ServerOptions options_;
   Store store_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<GuardedServer> http_;
   std::thread thread_;
   int port_ = 0;
   int listenSocket_ = -1;

@@ -92,13 +92,14 @@ class Store {
   std::vector<std::optional<Tarvo::IncentiveDto>> IncentiveRows();
   OnlineServers Online();
 
-  // What the game reports.
+  // What the game reports. A report of a user that does not exist (never did, or was deleted
+  // while the report was on its way) is not written: false.
   void InsertAdvertisingId(const std::string& advertisingId);
-  void InsertReferrer(const Referrer& referrer);
-  void InsertFeedback(const Feedback& feedback);
-  void InsertKifu(const Kifu& kifu);
-  void InsertNetPlay(const NetPlay& netPlay);
-  void InsertKnightTour(const KnightTour& tour);
+  bool InsertReferrer(const Referrer& referrer);
+  bool InsertFeedback(const Feedback& feedback);
+  bool InsertKifu(const Kifu& kifu);
+  bool InsertNetPlay(const NetPlay& netPlay);
+  bool InsertKnightTour(const KnightTour& tour);
 
   // For tests and operators: rows in a table the service writes.
   int64_t Count(const std::string& table);
@@ -108,7 +109,7 @@ class Store {
   void SeedIfEmpty(Database& db, const std::string& seedPath);
   // One write statement, its values bound in order.
   template <class... Values>
-  void Insert(std::string_view sql, const Values&... values);
+  bool Insert(const std::vector<std::string_view>& users, std::string_view sql, const Values&... values);
 
   ConnectionPool pool_;
   // Writers queue here rather than in SQLite's busy handler, whose sleeps would add tens of

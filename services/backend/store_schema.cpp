@@ -131,7 +131,28 @@ std::string ReadFile(const std::string& path) {
 
 }  // namespace
 
+namespace {
+
+// A damaged file would fail requests one by one in ways that look like the client's fault;
+// refusing to start says what is wrong while the last backup is still useful.
+void CheckIntegrity(ConnectionPool& pool, const std::string& path) {
+  std::string verdict;
+  try {
+    auto db = pool.Acquire();
+    auto check = db->Prepare("PRAGMA quick_check");
+    verdict = check.Step() ? check.Text(0).value_or("") : "no answer";
+    if (verdict == "ok") return;
+  } catch (const DatabaseError& e) {
+    verdict = e.what();
+  }
+  throw DatabaseError("the database " + path + " is damaged or unreadable (" + verdict +
+                      "); not starting. Restore it from a backup, or move it aside to start empty.");
+}
+
+}  // namespace
+
 Store::Store(const std::string& dbPath, const std::string& seedPath) : pool_(dbPath) {
+  CheckIntegrity(pool_, dbPath);
   auto db = pool_.Acquire();
   CreateSchema(*db);
   if (!seedPath.empty()) SeedIfEmpty(*db, seedPath);

@@ -61,6 +61,7 @@ class BackendTest : public ::testing::Test {
       std::lock_guard lock(logMutex_);
       log_.emplace_back(line);
     };
+    options.limits = limits_;
     server_ = std::make_unique<backend::BackendServer>(options);
     port_ = server_->Start();
   }
@@ -108,6 +109,7 @@ class BackendTest : public ::testing::Test {
   }
 
   int port_ = 0;
+  backend::ConnectionLimits limits_;  // takes effect at the next (re)start
   std::filesystem::path dir_;
   // The server's log callback writes these from its threads, so they outlive the server.
   std::mutex logMutex_;

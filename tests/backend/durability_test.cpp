@@ -1,4 +1,5 @@
 #include <atomic>
+#include <chrono>
 #include <latch>
 #include <thread>
 
@@ -44,6 +45,54 @@ TEST_F(DurabilityTest, ConcurrentRequestsAllAnswerAndNothingIsLost) {
   EXPECT_EQ(ok.load(), kClients);
   EXPECT_EQ(GetStore().Count("users"), kClients + 1);
   EXPECT_EQ(GetStore().Count("hst_kifu"), kClients);
+}
+
+// Reports of a user race that user's deletion: whatever order they land in, no row of the
+// deleted user remains, and every report after the deletion answers "unknown user".
+TEST_F(DurabilityTest, ReportsRacingADeletionLeaveNoRowsBehind) {
+  constexpr int kRounds = 40;
+  constexpr int kWriters = 8;
+  struct Report {
+    const char* service;
+    const char* action;
+    Fields (*form)(const std::string&);
+  };
+  const Report reports[] = {
+      {"History", "InsertKifu", [](const std::string& id) { return KifuForm(id); }},
+      {"History", "InsertHstKnightTour", KnightTourForm},
+      {"History", "InsertHstNetPlay", NetPlayForm},
+      {"FeedBack", "Send", [](const std::string& id) { return FeedbackForm(id); }},
+      {"InstallReferrer", "Register", [](const std::string& id) { return ReferrerForm(id); }},
+  };
+  for (int round = 0; round < kRounds; ++round) {
+    std::string id = RegisterUser();
+    ASSERT_FALSE(id.empty());
+    std::atomic<bool> deleted{false};
+    std::latch start(kWriters + 1);
+    std::vector<std::thread> writers;
+    for (int w = 0; w < kWriters; ++w) {
+      writers.emplace_back([&, w] {
+        start.arrive_and_wait();
+        for (int i = 0;; ++i) {
+          const Report& r = reports[(w + i) % std::size(reports)];
+          bool wasDeleted = deleted.load();
+          Reply reply = Post(r.service, r.action, r.form(id));
+          if (!reply.Ok()) {
+            EXPECT_EQ(reply.Error().value_or(""), "unknown user");
+            return;
+          }
+          EXPECT_FALSE(wasDeleted) << r.action << " was written after the deletion answered";
+        }
+      });
+    }
+    start.arrive_and_wait();
+    std::this_thread::sleep_for(std::chrono::microseconds(200 * (round % 5)));
+    ASSERT_TRUE(Post("User", "DeleteAccount", {{"generateId", id}}).Ok());
+    deleted = true;
+    for (auto& t : writers) t.join();
+  }
+  for (const char* table : {"hst_kifu", "hst_knight_tour", "hst_net_play", "feedback", "install_referrers"})
+    EXPECT_EQ(GetStore().Count(table), 0) << table;
 }
 
 }  // namespace

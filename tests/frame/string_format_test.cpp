@@ -213,3 +213,20 @@ TEST(StringFormatTest, ShorterAndLongerArraysAreRead) {
 }
 
 }  // namespace
+
+namespace {
+
+// A short text that would inflate to 64 MiB: refused once it passes the cap, as a Deflate error.
+TEST(StringFormatTest, ATextThatInflatesWithoutBoundIsRefused) {
+  const std::string bomb = StringFormat::BytesToString(Bytes(64u << 20, 0));
+  ASSERT_LT(bomb.size(), 200u * 1024);
+  try {
+    StringFormat::StringToBytes(bomb);
+    FAIL() << "the bomb was inflated";
+  } catch (const StringFormatError& e) {
+    EXPECT_EQ(e.kind(), Kind::Deflate) << e.what();
+  }
+  EXPECT_FALSE(StringFormat::TryDeserialize<std::vector<int>>(bomb));
+}
+
+}  // namespace

@@ -115,7 +115,7 @@ TEST_F(GameTest, ResignBeforeAnyMoveIsLoggedAndCountedButNotUploaded) {
   EXPECT_EQ(uploader->posts, 0);
 }
 
-TEST_F(GameTest, ReplayShowsTheEndButLogsAndCountsNothing) {
+TEST_F(GameTest, ReplayStepsBothWaysAndLogsAndCountsNothing) {
   const char* record = "Pe2_Pe4 Pe7_Pe5 Bf1_Bc4 Nb8_Nc6 Qd1_Qh5 Ng8_Nf6 Qh5_Qf7_Pf7";
   TaikyokuLogData log({2024, 1, 2, 3, 4, 5}, PlayerType::Player, 0, 7, TaikyokuLogData::WIN, 0, 0, "mate");
   SaveData::UserKifuRecord(1, record, log.GetToString());
@@ -126,8 +126,6 @@ TEST_F(GameTest, ReplayShowsTheEndButLogsAndCountsNothing) {
   EXPECT_TRUE(SaveData::ChessAnime());  // the stored setting is never touched
   harness->Step(2);
   EXPECT_EQ(pm->kifu, record);
-  ASSERT_TRUE(pm->changeResultUI->gameObject()->activeSelf());
-  EXPECT_EQ(ShownReason(), "t31");
   EXPECT_TRUE(TaikyokuLogManager::GetKyokumenLogData().empty());
   EXPECT_EQ(SaveData::PlayCount(), 0);
   EXPECT_EQ(uploader->posts, 0);

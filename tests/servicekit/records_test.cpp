@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "servicekit/message_pack_serializer.h"
 #include "servicekit/records/records.h"
 
 namespace {
@@ -249,6 +250,42 @@ TEST(RestData, RestTimeCountsDownFromCreation) {
   EXPECT_FLOAT_EQ(made.GetRest(0), 0);
   EXPECT_FLOAT_EQ(made.Span(), 6);
   RestData::SetClock([] { return 0.0f; });
+}
+
+}  // namespace
+
+namespace {
+
+using Tarvo3::Mvc::Core::MessagePackObjectBase;
+namespace MessagePack = Tarvo3::Mvc::Core::MessagePack;
+
+// A reply is one record: a valid one with a byte after it is not that record.
+TEST(MessagePackLimits, BytesAfterTheRecordAreRefused) {
+  std::string body = MessagePack::Serialize(MessagePackObjectBase(std::string("")));
+  EXPECT_NO_THROW(MessagePackSerializer::DeserializeOptional<MessagePackObjectBase>(body));
+  EXPECT_THROW(MessagePackSerializer::DeserializeOptional<MessagePackObjectBase>(body + '\x00'),
+               MessagePackSerializationError);
+  EXPECT_ANY_THROW(MessagePack::Deserialize<MessagePackObjectBase>(body + '\xc0'));
+}
+
+// A megabyte of nil rows would decode into gigabytes of absent rows; its count is refused.
+TEST(MessagePackLimits, AListOfAMillionAbsentRowsIsRefused) {
+  std::string body = Raw([](auto& p) {
+    p.pack_array(2);
+    p.pack(std::string(""));
+    p.pack_array(1u << 20);
+    for (int i = 0; i < (1 << 20); ++i) p.pack_nil();
+  });
+  EXPECT_THROW(MessagePackSerializer::DeserializeOptional<Tarvo::GeneralJson>(body), MessagePackSerializationError);
+  EXPECT_ANY_THROW(MessagePack::Deserialize<Tarvo::GeneralJson>(body));
+}
+
+// Counts larger than the body are refused before anything is allocated for them.
+TEST(MessagePackLimits, CountsLargerThanTheBodyAreRefused) {
+  const std::string claims[] = {std::string("\xdd\x00\x10\x00\x00", 5), std::string("\xdf\x00\x10\x00\x00", 5),
+                                std::string("\xdb\x00\x10\x00\x00", 5)};
+  for (const std::string& body : claims)
+    EXPECT_THROW(MessagePackSerializer::DeserializeOptional<MessagePackObjectBase>(body), MessagePackSerializationError);
 }
 
 }  // namespace

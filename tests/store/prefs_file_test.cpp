@@ -82,7 +82,9 @@ TEST_F(PrefsFileTest, SaveLeavesNoTempFileBehind) {
     ASSERT_TRUE(Prefs::Save());
   }
   EXPECT_FALSE(std::filesystem::exists(store::TempPathFor(file_)));
-  EXPECT_EQ(FilesStartingWith("prefs.dat").size(), 1u);
+  // The file and its backup, nothing else.
+  EXPECT_EQ(FilesStartingWith("prefs.dat").size(), 2u);
+  EXPECT_TRUE(std::filesystem::exists(store::BackupPathFor(file_)));
 }
 
 // A save that cannot finish must leave the previous file as it was and keep the values in memory

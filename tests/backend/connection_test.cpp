@@ -1,0 +1,185 @@
+// What crosses the wire below the actions: requests without a length, ranges, pipelining,
+// garbage, server failures, slow clients and a damaged database.
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+#include "services/backend/database.h"
+#include "tests/backend/backend_fixture.h"
+
+namespace backend_test {
+namespace {
+
+using namespace std::chrono_literals;
+
+// A plain socket to the server, for bytes no well-behaved client would send.
+class RawConnection {
+ public:
+  explicit RawConnection(int port) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+  }
+  ~RawConnection() { close(fd_); }
+  bool connected() const { return connected_; }
+
+  bool Send(const std::string& bytes) {
+    return send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+  }
+  // Everything the server sends until it closes or stays quiet for `quiet`.
+  std::string ReadAll(std::chrono::milliseconds quiet = 2000ms) {
+    std::string out;
+    char buffer[4096];
+    for (;;) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, static_cast<int>(quiet.count())) <= 0) {
+        timedOut_ = true;
+        return out;
+      }
+      ssize_t n = recv(fd_, buffer, sizeof buffer, 0);
+      if (n <= 0) return out;
+      out.append(buffer, static_cast<size_t>(n));
+    }
+  }
+  // True when the last ReadAll ended because the server went quiet, not because it closed.
+  bool timedOut() const { return timedOut_; }
+
+ private:
+  int fd_ = -1;
+  bool connected_ = false;
+  bool timedOut_ = false;
+};
+
+std::string RegisterRequest(const std::string& extraHeaders = "") {
+  std::string body = "language=en&appVer=1&model=m";
+  return "POST /Android/User/Register HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n" +
+         extraHeaders + "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+class ConnectionTest : public BackendTest {};
+
+TEST_F(ConnectionTest, APostWithoutALengthIsRefusedAtOnce) {
+  RawConnection c(port_);
+  ASSERT_TRUE(c.Send("POST /Android/User/Register HTTP/1.1\r\nHost: t\r\n\r\nlanguage=en"));
+  std::string reply = c.ReadAll();
+  EXPECT_FALSE(c.timedOut()) << "the server waited for a body of unknown length";
+  EXPECT_NE(reply.find("HTTP/1.1 411"), std::string::npos) << reply;
+  EXPECT_NE(reply.find("length required"), std::string::npos);
+}
+
+TEST_F(ConnectionTest, ARangeHeaderStillGetsTheWholeReply) {
+  RawConnection c(port_);
+  ASSERT_TRUE(c.Send(RegisterRequest("Range: bytes=0-3\r\nConnection: close\r\n")));
+  std::string reply = c.ReadAll();
+  EXPECT_NE(reply.find("HTTP/1.1 200"), std::string::npos) << reply;
+  EXPECT_EQ(reply.find("Content-Range"), std::string::npos);
+  Reply parsed{200, reply.substr(reply.find("\r\n\r\n") + 4)};
+  EXPECT_TRUE(parsed.As<Tarvo::UserJson>().user.has_value());
+}
+
+TEST_F(ConnectionTest, PipelinedRequestsAreAllAnsweredInOrder) {
+  RawConnection c(port_);
+  ASSERT_TRUE(c.Send(RegisterRequest() + RegisterRequest() + RegisterRequest("Connection: close\r\n")));
+  std::string reply = c.ReadAll();
+  EXPECT_EQ(Count(reply, "HTTP/1.1 200"), 3) << reply;
+  EXPECT_EQ(GetStore().Count("users"), 3);
+}
+
+TEST_F(ConnectionTest, AGarbageRequestLineIsAnsweredClosedAndLoggedEscaped) {
+  RawConnection c(port_);
+  ASSERT_TRUE(c.Send("\x01GET\x1b[31m /\xff HTTP/1.1\r\n\r\n"));
+  std::string reply = c.ReadAll();
+  EXPECT_FALSE(c.timedOut());
+  EXPECT_NE(reply.find("HTTP/1.1 400"), std::string::npos) << reply;
+  bool logged = false;
+  for (const std::string& line : LogLines()) {
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    EXPECT_EQ(line.find('\x01'), std::string::npos) << line;
+    if (line.find("\\x1b") != std::string::npos) logged = true;
+  }
+  EXPECT_TRUE(logged);
+}
+
+TEST_F(ConnectionTest, AStoreFailureAnswersServerError) {
+  std::string id = RegisterUser();
+  {
+    backend::Database db(DbPath());
+    db.ExecScript("DROP TABLE feedback;");
+  }
+  Reply reply = Post("FeedBack", "Send", FeedbackForm(id));
+  EXPECT_EQ(reply.status, 500);
+  EXPECT_EQ(reply.Error().value_or(""), "server error");
+}
+
+// Clients that trickle their headers take a worker each until their deadline; more of them
+// than the old pool had workers must not hold up anyone else, and each is cut off in time.
+TEST_F(ConnectionTest, SlowClientsAreCutOffAndDoNotHoldUpOthers) {
+  limits_.request = 1500ms;
+  limits_.idle = 1500ms;
+  RestartServer();
+  constexpr int kSlow = 24;
+  std::vector<std::unique_ptr<RawConnection>> slow;
+  for (int i = 0; i < kSlow; ++i) {
+    slow.push_back(std::make_unique<RawConnection>(port_));
+    ASSERT_TRUE(slow.back()->Send("POST /Android/User/Register HTTP/1.1\r\n"));
+  }
+  std::atomic<bool> trickling{true};
+  std::thread trickle([&] {
+    for (int round = 0; trickling && round < 40; ++round) {
+      for (auto& c : slow) c->Send("X-Slow: 1\r\n");
+      std::this_thread::sleep_for(100ms);
+    }
+  });
+  EXPECT_TRUE(Post("User", "Register", {{"language", "en"}, {"appVer", "1"}, {"model", "m"}}).Ok());
+  // Each slow client is closed once its request deadline passes, well before it finishes.
+  for (auto& c : slow) {
+    std::string reply = c->ReadAll(5000ms);
+    EXPECT_FALSE(c->timedOut());
+  }
+  trickling = false;
+  trickle.join();
+}
+
+TEST_F(ConnectionTest, AnIdleKeptAliveConnectionIsClosedAfterTheIdleLimit) {
+  limits_.idle = 500ms;
+  RestartServer();
+  RawConnection c(port_);
+  ASSERT_TRUE(c.Send(RegisterRequest()));
+  std::string reply = c.ReadAll(5000ms);
+  EXPECT_FALSE(c.timedOut());
+  EXPECT_NE(reply.find("HTTP/1.1 200"), std::string::npos);
+}
+
+TEST_F(ConnectionTest, ADamagedDatabaseStopsTheStartWithAClearMessage) {
+  server_.reset();
+  {
+    std::ofstream out(DbPath(), std::ios::binary | std::ios::trunc);
+    out << std::string(8192, '\x5a');
+  }
+  backend::ServerOptions options;
+  options.dbPath = DbPath();
+  try {
+    backend::BackendServer server(options);
+    FAIL() << "started on a damaged database";
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
+  }
+}
+
+}  // namespace
+}  // namespace backend_test
