@@ -2,6 +2,11 @@
 // in 2D and in 3D, on a software renderer under a private X server when no display is set.
 // Reports the median and worst frame in milliseconds (wall time and this thread's CPU time), and
 // the same for the drawing alone; the worst frame's number, and the worst after the first second.
+//
+// The idle cases run the game's own frame loop for 10 s of the same scene with nothing
+// happening (the player to move, no pointer) and report the process's CPU time over wall time
+// (cpu_percent, of one core) and the frames drawn; the "always" cases draw every frame as the
+// window did before it learned to skip unchanged frames, "hidden" ones run with the window hidden.
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -16,6 +21,7 @@
 
 #include "frame/localization.h"
 #include "frame/save_data.h"
+#include "platform/desktop/desktop_app.h"
 #include "platform/desktop/window.h"
 #include "platform/engine/engine.h"
 #include "platform/store/prefs.h"
@@ -114,10 +120,69 @@ void GameFrames(benchmark::State& state, bool mode2D) {
   }
 }
 
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+enum class Idle { Skipping, AlwaysDrawing, Hidden };
+
+void IdleGame(benchmark::State& state, bool mode2D, Idle idle) {
+  constexpr long kIdleFrames = 600;  // 10 s at 60 frames a second
+  std::unique_ptr<desktop_test::XvfbDisplay> xvfb;
+  if (!std::getenv("DISPLAY")) xvfb = std::make_unique<desktop_test::XvfbDisplay>();
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+  for (auto _ : state) {
+    store::Prefs::Close();
+    Localization::ResetInstance();
+    SaveData::SetMode2D(mode2D);
+    SaveData::SetCPUFellow(false);
+    SaveData::SetCPU(true);
+    SaveData::SetWhite(true);
+    SaveData::SetCPULevel(1);
+    SaveData::SetChessAnime(true);
+    engine::Engine eng(std::make_shared<engine::SteadyClock>());
+    scenes::RegisterGameScene(3);
+    desktop::Window window;
+    desktop::WindowOptions options;
+    if (!window.Open(options)) {
+      state.SkipWithError("no window");
+      return;
+    }
+    if (idle == Idle::Hidden) SDL_HideWindow(window.sdlWindow());
+    eng.Boot("Game");
+    auto force = [idle](long, desktop::Window& w) {
+      if (idle == Idle::AlwaysDrawing) w.Invalidate();
+    };
+    desktop::RunFrames(eng, window, kWarmUpFrames, force);
+    long shownBefore = window.framesShown();
+    double cpuStart = ProcessCpuSeconds();
+    auto start = std::chrono::steady_clock::now();
+    long frames = desktop::RunFrames(eng, window, kIdleFrames, force);
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    double cpu = ProcessCpuSeconds() - cpuStart;
+    state.counters["cpu_percent"] = 100.0 * cpu / wall;
+    state.counters["wall_s"] = wall;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["frames_drawn"] = static_cast<double>(window.framesShown() - shownBefore);
+    window.Close();
+  }
+}
+
 void BM_GameFrame2D(benchmark::State& state) { GameFrames(state, true); }
 void BM_GameFrame3D(benchmark::State& state) { GameFrames(state, false); }
 
 }  // namespace
 
+void BM_Idle2D(benchmark::State& state) { IdleGame(state, true, Idle::Skipping); }
+void BM_Idle3D(benchmark::State& state) { IdleGame(state, false, Idle::Skipping); }
+void BM_Idle3DAlwaysDrawing(benchmark::State& state) { IdleGame(state, false, Idle::AlwaysDrawing); }
+void BM_Idle3DHidden(benchmark::State& state) { IdleGame(state, false, Idle::Hidden); }
+
 BENCHMARK(BM_GameFrame2D)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrame3D)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Idle2D)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Idle3D)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Idle3DAlwaysDrawing)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Idle3DHidden)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,5 +1,6 @@
 #include "frame/options.h"
 
+#include "frame/localization.h"
 #include "frame/save_data.h"
 #include "frame/sound_manager.h"
 #include "platform/engine/scene.h"
@@ -71,4 +72,21 @@ void SettingManager::RemapReferences(const engine::CloneMap& map) {
   for (auto* t : {&toggleBGM, &toggleSe, &toggleMark, &toggleDominance, &toggleAnime, &toggleAnimeSpeedFast,
                   &toggleAnimeSpeedSlow, &toggleMode2D, &toggleMode3D, &toggleJP, &toggleUS})
     map.Remap(*t);
+}
+
+std::string SwitchLabel::Words() const {
+  bool on = toggle && toggle->isOn();
+  if (choiceKey.empty()) return Localization::GetText(on ? "t119" : "t120");
+  return (on ? kChosen : kNotChosen) + Localization::GetText(choiceKey);
+}
+
+void SwitchLabel::LateUpdate() {
+  if (!text) return;
+  std::string words = Words();
+  if (text->text() != words) text->SetText(words);
+}
+
+void SwitchLabel::RemapReferences(const engine::CloneMap& map) {
+  map.Remap(toggle);
+  map.Remap(text);
 }

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
+#include "platform/engine/ui_graphic.h"
 #include "platform/engine/ui_toggle.h"
 
 class SettingManager : public engine::Cloneable<SettingManager> {
@@ -38,4 +40,27 @@ class SettingManager : public engine::Cloneable<SettingManager> {
 
  protected:
   void Start() override;
+};
+
+// A switch's state in words a player can read: "On" or "Off" on a switch, a filled or hollow
+// mark before the word of one choice of a pair. The switch is set both by clicks and quietly
+// from storage, and the language may change under it, so the label reads them back each frame
+// and writes its text only when that changes.
+class SwitchLabel : public engine::Cloneable<SwitchLabel> {
+ public:
+  static constexpr const char* kChosen = "● ";
+  static constexpr const char* kNotChosen = "○ ";
+
+  engine::Ref<engine::Toggle> toggle;
+  engine::Ref<engine::Text> text;
+  // The word of a choice; empty for an on/off switch.
+  std::string choiceKey;
+
+  // What the label shows for the switch's state in the current language.
+  std::string Words() const;
+  void RemapReferences(const engine::CloneMap& map) override;
+
+ protected:
+  void Start() override { LateUpdate(); }
+  void LateUpdate() override;
 };

@@ -1,5 +1,10 @@
 #include "play/observation_camera.h"
 
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/engine/camera.h"
 #include "platform/engine/input.h"
 #include "platform/engine/time.h"
 #include "platform/engine/transform.h"
@@ -9,7 +14,14 @@ using engine::TouchPhase;
 using engine::Vector3;
 
 void ObservationCamera::Update() {
-  if (!use || OnObject || Mode2D || StopCamera) return;
+  if (!use) return;
+  if (!OnObject && !Mode2D && !StopCamera) FollowTouches();
+  // The fixed views (2D, the presets) show the board from other angles at the zoom the player
+  // left, so the bound holds for them too.
+  KeepBoardInView();
+}
+
+void ObservationCamera::FollowTouches() {
   engine::Transform* pivot = transform();
   if (isAutoRotate) {
     Vector3 e = pivot->localEulerAngles();
@@ -21,11 +33,10 @@ void ObservationCamera::Update() {
     isMouseDown = true;
     isAutoRotate = false;
   }
-  if (touches >= 2) {
+  if (touches >= 2)
     Pinch();
-    return;
-  }
-  Drag();
+  else
+    Drag();
 }
 
 void ObservationCamera::Pinch() {
@@ -67,4 +78,51 @@ void ObservationCamera::Drag() {
   if (!low && !high) pitch = e.x;
   pivot->SetLocalEulerAngles({pitch, e.y + swipeTurnSpeed * delta.x * 0.01f, 0});
   baseMousePos = pointer;
+}
+
+float ObservationCamera::ClosestDistance(Vector3 angles, float fieldOfView, float aspect, float halfSize,
+                                         float height) {
+  constexpr float kDegree = std::numbers::pi_v<float> / 180;
+  // The outer squares keep a margin from the screen's edge, where a finger can still land on them.
+  constexpr float kInside = 0.95f;
+  float tanHigh = std::tan(fieldOfView * 0.5f * kDegree) * kInside, tanWide = tanHigh * aspect;
+  float sinPitch = std::sin(angles.x * kDegree), cosPitch = std::cos(angles.x * kDegree);
+  float sinYaw = std::sin(angles.y * kDegree), cosYaw = std::cos(angles.y * kDegree);
+  float closest = 0;
+  for (float x : {-halfSize, halfSize}) {
+    for (float z : {-halfSize, halfSize}) {
+      // The corner seen from the pivot's yaw: `right` and `depth` across and along the level view.
+      float right = cosYaw * x - sinYaw * z, depth = sinYaw * x + cosYaw * z;
+      for (float h : {0.0f, height}) {
+        // Off the view's axis by (right, up), and `ahead` nearer than the board's centre.
+        float up = h * cosPitch + depth * sinPitch, ahead = depth * cosPitch - h * sinPitch;
+        closest = std::max({closest, std::abs(right) / tanWide - ahead, std::abs(up) / tanHigh - ahead});
+      }
+    }
+  }
+  return closest;
+}
+
+// The camera looks at the pivot along its own z axis, so moving it along that axis changes
+// its distance from the board's centre one for one.
+void ObservationCamera::KeepBoardInView() {
+  if (!camera) return;
+  auto* lens = camera->GetComponent<engine::Camera>();
+  if (!lens || lens->orthographic()) return;
+  engine::Transform* cam = camera->transform();
+  // Signed, so a camera pushed past the board's centre comes back to the near side.
+  float distance = Vector3::Dot(transform()->position() - cam->position(), cam->forward());
+  Vector3 angles = transform()->localEulerAngles();
+  auto closest = [&](Vector3 a) {
+    return ClosestDistance(a, lens->fieldOfView(), lens->aspect(), boardHalfSize, touchHeight);
+  };
+  // Turning the board brings its corners nearer the screen's sides, so the near bound follows the
+  // yaw and the camera backs off as it turns; the far bound does not, so turning never pulls it in.
+  float nearest = closest(angles);
+  float farthest = std::max(nearest, maxZoomOut * closest({angles.x, 0, 0}));
+  float wanted = std::clamp(distance, nearest, farthest);
+  if (wanted == distance) return;
+  Vector3 p = cam->localPosition();
+  p.z += distance - wanted;
+  cam->SetLocalPosition(p);
 }

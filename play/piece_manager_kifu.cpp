@@ -1,8 +1,9 @@
 // The game record as it is written, and stepping it back and forth: take-back and replay.
 #include "frame/debug.h"
 #include "frame/save_data.h"
+#include "platform/engine/engine.h"
 #include "platform/engine/transform.h"
-#include "platform/store/prefs.h"
+#include "play/kifu_local_user_data_manager.h"
 #include "play/piece_manager.h"
 
 namespace {
@@ -37,18 +38,15 @@ void PieceManager::AddKifuPromotion(PieceType pieceType) {
 }
 
 void PieceManager::SaveKifu(const std::string& rawTitle) {
-  std::string title = TaikyokuLogData::ReplaceSplit(rawTitle);
-  if (title.empty() || kifu.empty() || log.empty()) return;
-  for (int n = 1; n <= SaveData::UserKifuMax(); ++n) {
-    if (!SaveData::UserKifuLoad(n).empty()) continue;
-    SaveData::UserKifuRecord(n, kifu, log + title);
-    Debug::Log(std::to_string(n) + "番目に保存しました");
-    // A kept game must not wait for the next pause to reach the disk.
-    store::Prefs::Save();
-    lastSavedSlot = n;
-    if (changeResultUI && changeResultUI->kifuSaveButton) changeResultUI->kifuSaveButton->SetActive(false);
+  // The slots and their dialogs belong to the scene's record-slot manager.
+  auto* slots = engine::FindObjectOfType<KifuLocalUserDataManager>(true);
+  if (!slots) {
+    Debug::LogWarning("no record slots in this scene: the game is not saved");
     return;
   }
+  if (!slots->KifuSave(kifu, log, TaikyokuLogData::ReplaceSplit(rawTitle))) return;
+  lastSavedSlot = slots->savedSlot;
+  if (changeResultUI && changeResultUI->kifuSaveButton) changeResultUI->kifuSaveButton->SetActive(false);
 }
 
 void PieceManager::RestoreEnpassant(bool prev) {

@@ -53,8 +53,9 @@ void PieceManager::UpdateRay() {
   if (!cam) return;
   engine::Ray ray = cam->ScreenPointToRay(pointer);
   engine::RaycastHit hit;
-  if (engine::Physics::Raycast(ray, hit, 10, hitMask)) OnTouchObject(hit.gameObject());
-  if (Debug::isDebugBuild()) Debug::DrawRay(ray.origin, ray.direction * 10, engine::Color::red());
+  // Whatever the camera shows can be touched, however far it has zoomed out.
+  if (engine::Physics::Raycast(ray, hit, cam->farClipPlane(), hitMask)) OnTouchObject(hit.gameObject());
+  if (Debug::isDebugBuild()) Debug::DrawRay(ray.origin, ray.direction * cam->farClipPlane(), engine::Color::red());
 }
 
 void PieceManager::OnTouchObject(engine::GameObject* hit) {

@@ -1,12 +1,15 @@
 // The windows of "Game" that open over the board: promotion choice, settings, take-back
-// question, online and ad overlays, the debug buttons and the result panel.
+// question, online and ad overlays, the debug buttons, the result panel and its save dialog.
 #include "frame/localization.h"
 #include "frame/options.h"
 #include "frame/save_data.h"
 #include "play/change_result_ui.h"
+#include "play/kifu_local_user_data_manager.h"
+#include "play/kifu_save.h"
 #include "play/piece_manager.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/help_screen.h"
+#include "scenes/kifu_list_scene.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes::game_parts {
@@ -122,12 +125,17 @@ void BuildResultPanel(PieceManager& pm, GameObject* canvas) {
   result->retryButton = MakeButton("RetryButton", window, {0.5f, 0}, {0, 400}, {620, 110}, "t82", [ref] {
                           if (ref) ref->ClickRetry();
                         })->gameObject();
-  result->kifuSaveButton = ControllerButton("KifuSaveButton", window, {0.5f, 0}, {0, 260}, {620, 110}, "t83", pm,
-                                            [](PieceManager& p) {
-                                              p.SaveKifu(Localization::GetText("t2") + " " +
-                                                         std::to_string(SaveData::PlayCount()));
-                                            })
-                               ->gameObject();
+  // The save dialog opens over the panel with a title the player may keep or change.
+  KifuLocalUserDataManager* slots = BuildKifuSaveDialogs(canvas, pm);
+  engine::Ref<KifuSave> save(slots->GetComponent<KifuSave>());
+  engine::Ref<engine::InputField> field(slots->inputFieldGame.get());
+  auto openSave = [save, field] {
+    if (field && field->text().empty())
+      field->SetText(Localization::GetText("t2") + " " + std::to_string(SaveData::PlayCount()));
+    if (save) save->OpenKifuSave();
+  };
+  result->kifuSaveButton =
+      MakeButton("KifuSaveButton", window, {0.5f, 0}, {0, 260}, {620, 110}, "t83", openSave)->gameObject();
   engine::Button* title = MakeButton("TitleButton", window, {0.5f, 0}, {0, 120}, {620, 110}, "t34", [ref] {
     if (ref) ref->ClickTitle();
   });

@@ -1,9 +1,12 @@
 #include "scenes/help_screen.h"
 
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "frame/help.h"
 #include "frame/options.h"
+#include "frame/sound_manager.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -84,25 +87,99 @@ HelpManager* BuildHelpScreen(GameObject* canvas) {
   return help;
 }
 
+namespace {
+
+using Handler = void (SettingManager::*)(bool);
+
+// Words on a switch's face that follow its state (see SwitchLabel).
+void AddStateWords(engine::Toggle* toggle, const char* choiceKey, int fontSize) {
+  engine::Text* words = MakeText("State", toggle->gameObject(), {0.5f, 0.5f}, {0, 0},
+                                 toggle->GetComponent<engine::RectTransform>()->sizeDelta(), "", fontSize,
+                                 palette::buttonText);
+  auto* label = toggle->gameObject()->AddComponent<SwitchLabel>();
+  label->toggle = toggle;
+  label->text = words;
+  if (choiceKey) label->choiceKey = choiceKey;
+}
+
+engine::Toggle* SwitchBox(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
+  engine::Image* box = MakeImage(name, parent, {1, 0.5f}, pos, size, palette::toggleOff);
+  auto* toggle = box->gameObject()->AddComponent<engine::Toggle>();
+  engine::Image* fill =
+      MakeImage("Checkmark", box->gameObject(), {0.5f, 0.5f}, {0, 0}, {size.x - 10, size.y - 10}, palette::toggleOn);
+  fill->SetRaycastTarget(false);
+  toggle->SetGraphic(fill);
+  return toggle;
+}
+
+void Bind(engine::Toggle* toggle, engine::Ref<SettingManager> ref, Handler handler) {
+  toggle->onValueChanged().AddListener([ref, handler](bool on) {
+    if (ref) (ref.get()->*handler)(on);
+  });
+}
+
+// A labelled on/off switch whose box reads "On" or "Off".
+engine::Toggle* OnOffRow(GameObject* window, float y, const char* name, const char* key,
+                         engine::Ref<SettingManager> ref, Handler handler) {
+  GameObject* row = MakeRect(name, window, {0.5f, 1}, {0, y}, {860, 100})->gameObject();
+  MakeText("Label", row, {0, 0.5f}, {300, 0}, {600, 90}, key, 42, palette::text, engine::TextAnchor::MiddleLeft);
+  engine::Toggle* toggle = SwitchBox("Box", row, {-90, 0}, {160, 80});
+  AddStateWords(toggle, nullptr, 38);
+  toggle->onValueChanged().AddListener([](bool on) { SoundManager::PlaySe(on ? "button2" : "cancel2"); });
+  Bind(toggle, ref, handler);
+  return toggle;
+}
+
+struct Choice {
+  const char* name;
+  const char* key;
+};
+
+// A labelled pair of choices of which exactly one is chosen, each marked as chosen or not. The
+// stored setting follows the first: choosing the second turns the first off, which writes it.
+std::pair<engine::Toggle*, engine::Toggle*> ChoiceRow(GameObject* window, float y, const char* name,
+                                                      const char* key, Choice first, Choice second,
+                                                      engine::Ref<SettingManager> ref, Handler handler) {
+  GameObject* row = MakeRect(name, window, {0.5f, 1}, {0, y}, {860, 100})->gameObject();
+  MakeText("Label", row, {0, 0.5f}, {190, 0}, {380, 90}, key, 40, palette::text, engine::TextAnchor::MiddleLeft);
+  auto* group = row->AddComponent<engine::ToggleGroup>();
+  engine::Toggle* pair[2] = {SwitchBox(first.name, row, {-365, 0}, {230, 84}),
+                             SwitchBox(second.name, row, {-125, 0}, {230, 84})};
+  const char* keys[2] = {first.key, second.key};
+  for (int i = 0; i < 2; ++i) {
+    pair[i]->SetGroup(group);
+    AddStateWords(pair[i], keys[i], 36);
+    pair[i]->onValueChanged().AddListener([](bool on) {
+      if (on) SoundManager::PlaySe("button2");
+    });
+  }
+  Bind(pair[0], ref, handler);
+  return {pair[0], pair[1]};
+}
+
+}  // namespace
+
 void AddOptionSwitches(SettingManager* sm, GameObject* window) {
   MakeText("Title", window, {0.5f, 1}, {0, -80}, {900, 100}, "t3", 56);
   engine::Ref<SettingManager> ref(sm);
   float y = -200;
-  auto row = [&](const char* name, const char* key, void (SettingManager::*handler)(bool)) {
-    engine::Toggle* t = MakeToggle(name, window, {0, y}, key, [ref, handler](bool on) {
-      if (ref) (ref.get()->*handler)(on);
-    });
+  auto next = [&y] {
+    float at = y;
     y -= 118;
-    return t;
+    return at;
   };
-  sm->toggleBGM = row("BGM", "t101", &SettingManager::ToggleBGM);
-  sm->toggleSe = row("SE", "t102", &SettingManager::ToggleSound);
-  sm->toggleMark = row("Mark", "t107", &SettingManager::ToggleMark);
-  sm->toggleDominance = row("Dominance", "t108", &SettingManager::ToggleDominance);
-  sm->toggleAnime = row("Anime", "t109", &SettingManager::ToggleAnime);
-  sm->toggleAnimeSpeedFast = row("AnimeFast", "t111", &SettingManager::ToggleAnimeFast);
-  sm->toggleMode2D = row("Mode2D", "t114", &SettingManager::ToggleMode2D);
-  sm->toggleJP = row("Japanese", "t117", &SettingManager::ToggleModeJP);
+  sm->toggleBGM = OnOffRow(window, next(), "BGM", "t101", ref, &SettingManager::ToggleBGM);
+  sm->toggleSe = OnOffRow(window, next(), "SE", "t102", ref, &SettingManager::ToggleSound);
+  sm->toggleMark = OnOffRow(window, next(), "Mark", "t107", ref, &SettingManager::ToggleMark);
+  sm->toggleDominance = OnOffRow(window, next(), "Dominance", "t108", ref, &SettingManager::ToggleDominance);
+  sm->toggleAnime = OnOffRow(window, next(), "Anime", "t109", ref, &SettingManager::ToggleAnime);
+  std::tie(sm->toggleAnimeSpeedFast, sm->toggleAnimeSpeedSlow) =
+      ChoiceRow(window, next(), "AnimeSpeed", "t110", {"AnimeFast", "t111"}, {"AnimeSlow", "t112"}, ref,
+                &SettingManager::ToggleAnimeFast);
+  std::tie(sm->toggleMode2D, sm->toggleMode3D) = ChoiceRow(window, next(), "BoardView", "t113", {"Mode2D", "t114"},
+                                                           {"Mode3D", "t115"}, ref, &SettingManager::ToggleMode2D);
+  std::tie(sm->toggleJP, sm->toggleUS) = ChoiceRow(window, next(), "Language", "t116", {"Japanese", "t117"},
+                                                   {"English", "t118"}, ref, &SettingManager::ToggleModeJP);
 }
 
 SettingManager* BuildOptionsScreen(GameObject* canvas) {

@@ -6,10 +6,12 @@
 #include "scenes/game_scene.h"
 #include "scenes/game_setting_scene.h"
 #include "scenes/help_scene.h"
+#include "scenes/kifu_list_scene.h"
 #include "scenes/option_scene.h"
+#include "scenes/record_scene.h"
+#include "scenes/reference_board_scene.h"
 #include "scenes/stage_select_placeholder.h"
 #include "scenes/title_scene.h"
-#include "scenes/reference_board_scene.h"
 
 namespace scenes {
 
@@ -33,6 +35,8 @@ void RegisterScenes() {
   if (!SceneManager::HasScene(kStageSelect)) RegisterStageSelectPlaceholder(kStageSelectIndex);
   if (!SceneManager::HasScene(kOption)) RegisterOptionScene(kOptionIndex);
   if (!SceneManager::HasScene(kHelp)) RegisterHelpScene(kHelpIndex);
+  if (!SceneManager::HasScene(kKifuList)) RegisterKifuListScene(kKifuListIndex);
+  if (!SceneManager::HasScene(kRecord)) RegisterRecordScene(kRecordIndex);
   if (!SceneManager::HasScene(kReferenceBoard)) RegisterReferenceBoardScene(kReferenceBoardIndex);
 }
 

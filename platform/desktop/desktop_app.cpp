@@ -57,17 +57,28 @@ int RunInWindow(engine::Engine& eng, const RunOptions& options, const std::funct
     if (audio->ok()) engine::Audio::SetBackend(audio);
   }
   if (boot) boot();
+  RunFrames(eng, window, options.maxFrames, options.afterFrame);
+  if (!engine::Application::quitRequested()) engine::Application::Quit();
+  eng.DeliverQuit();
+  engine::Audio::SetBackend(nullptr);
+  return 0;
+}
+
+long RunFrames(engine::Engine& eng, Window& window, long maxFrames,
+               const std::function<void(long frame, Window& window)>& afterFrame) {
   const Uint64 frequency = SDL_GetPerformanceFrequency();
   const Uint64 frameTicks = frequency / 60;
   Uint64 next = SDL_GetPerformanceCounter();
-  for (long frame = 0; options.maxFrames == 0 || frame < options.maxFrames; ++frame) {
+  long frame = 0;
+  for (; maxFrames == 0 || frame < maxFrames; ++frame) {
     bool open = window.PumpEvents();
     if (!open) engine::Application::Quit();
     eng.StepByClock();
     if (engine::Application::quitRequested()) break;
     window.Render();
-    if (options.afterFrame) options.afterFrame(frame, window);
-    // Keep to 60 frames a second even where the display gives no vertical sync.
+    if (afterFrame) afterFrame(frame, window);
+    // Keep to 60 frames a second even where the display gives no vertical sync, and sleep out
+    // frames that draw nothing.
     next += frameTicks;
     Uint64 now = SDL_GetPerformanceCounter();
     if (now < next)
@@ -75,10 +86,7 @@ int RunInWindow(engine::Engine& eng, const RunOptions& options, const std::funct
     else if (now - next > frameTicks * 4)
       next = now;
   }
-  if (!engine::Application::quitRequested()) engine::Application::Quit();
-  eng.DeliverQuit();
-  engine::Audio::SetBackend(nullptr);
-  return 0;
+  return frame;
 }
 
 }  // namespace desktop

@@ -109,7 +109,7 @@ void TriangleBatch::ClipAndAdd(Vector3 view[3], Vector2 uv[3], SDL_Color color, 
   }
 }
 
-void TriangleBatch::Flush(SDL_Renderer* renderer) {
+void TriangleBatch::Flush(DrawCommands& out) {
   std::stable_sort(triangles_.begin(), triangles_.end(), [](const Tri& a, const Tri& b) {
     return a.layer != b.layer ? a.layer < b.layer : a.depth > b.depth;
   });
@@ -119,7 +119,7 @@ void TriangleBatch::Flush(SDL_Renderer* renderer) {
     vertices_.clear();
     for (; i < triangles_.size() && triangles_[i].texture == tex; ++i)
       vertices_.insert(vertices_.end(), triangles_[i].v, triangles_[i].v + 3);
-    SDL_RenderGeometry(renderer, tex, vertices_.data(), static_cast<int>(vertices_.size()), nullptr, 0);
+    out.Geometry(tex, vertices_.data(), vertices_.size(), SDL_BLENDMODE_BLEND);
   }
   triangles_.clear();
 }

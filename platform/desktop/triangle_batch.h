@@ -1,5 +1,5 @@
 // The 3D part of a frame: world-space triangles are lit with one directional light, projected
-// through a perspective (or orthographic) camera, sorted far to near and handed to SDL's
+// through a perspective (or orthographic) camera, sorted far to near and recorded for SDL's
 // geometry renderer in one call per texture.
 #pragma once
 
@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "platform/desktop/draw_commands.h"
 #include "platform/engine/math.h"
 
 namespace desktop {
@@ -41,8 +42,9 @@ class TriangleBatch {
   // a lower layer are drawn before every triangle of a higher one; within a layer, far to near.
   void Add(const WorldVertex& a, const WorldVertex& b, const WorldVertex& c, engine::Color color,
            SDL_Texture* texture, bool cullBackFaces, float depthBias = 0, int layer = 0);
-  // Draws far to near and empties the batch.
-  void Flush(SDL_Renderer* renderer);
+  // Hands the triangles over far to near (one command per run of one texture) and empties the
+  // batch.
+  void Flush(DrawCommands& out);
 
   // Screen pixel of a world point, or false when it lies behind the camera.
   bool Project(engine::Vector3 world, SDL_FPoint& screen, float& depth) const;

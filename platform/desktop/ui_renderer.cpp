@@ -70,11 +70,12 @@ UiRenderer::~UiRenderer() = default;
 
 SDL_FPoint UiRenderer::ToSdl(Vector2 p) const { return {p.x, static_cast<float>(height_) - p.y}; }
 
-void UiRenderer::Draw(int screenWidth, int screenHeight) {
+void UiRenderer::Draw(DrawCommands& out, int screenWidth, int screenHeight) {
+  out_ = &out;
   height_ = screenHeight;
   (void)screenWidth;
-  engine::Canvas::ForceUpdateCanvases();
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  // No layout pass of its own: every screen position below comes through LocalToScreen, which
+  // lays out the rectangles it passes.
   for (const engine::UIDrawItem& item : engine::ui::DrawList()) {
     if (!item.visible || !engine::IsAlive(item.graphic)) continue;
     if (item.clip) {
@@ -82,7 +83,7 @@ void UiRenderer::Draw(int screenWidth, int screenHeight) {
       SDL_Rect r{static_cast<int>(std::floor(c.x)), static_cast<int>(std::floor(screenHeight - c.yMax())),
                  static_cast<int>(std::ceil(c.width)), static_cast<int>(std::ceil(c.height))};
       if (r.w <= 0 || r.h <= 0) continue;
-      SDL_RenderSetClipRect(renderer_, &r);
+      out.SetClip(&r);
     }
     engine::Graphic& g = *item.graphic;
     engine::Color own = g.color();
@@ -93,8 +94,9 @@ void UiRenderer::Draw(int screenWidth, int screenHeight) {
       DrawImage(*image, alphaScale);
     else
       DrawPlain(g);
-    if (item.clip) SDL_RenderSetClipRect(renderer_, nullptr);
+    if (item.clip) out.SetClip(nullptr);
   }
+  out_ = nullptr;
 }
 
 void UiRenderer::DrawQuad(const Vector2 corners[4], SDL_Color color, SDL_Texture* texture, const SDL_FPoint uv[4]) {
@@ -106,7 +108,7 @@ void UiRenderer::DrawQuad(const Vector2 corners[4], SDL_Color color, SDL_Texture
     v[i].color = color;
     v[i].tex_coord = uv ? uv[k] : SDL_FPoint{0, 0};
   }
-  SDL_RenderGeometry(renderer_, texture, v, 6, nullptr, 0);
+  out_->Geometry(texture, v, 6, SDL_BLENDMODE_BLEND);
 }
 
 void UiRenderer::DrawPlain(engine::Graphic& graphic) {
@@ -215,9 +217,7 @@ void UiRenderer::DrawText(engine::Text& text, float alphaScale) {
     if (v == 2) top -= sr.height - static_cast<float>(t.height);
     SDL_FRect dst{std::round(x), std::round(static_cast<float>(height_) - top), static_cast<float>(t.width),
                   static_cast<float>(t.height)};
-    SDL_SetTextureColorMod(t.texture, Byte(c.r), Byte(c.g), Byte(c.b));
-    SDL_SetTextureAlphaMod(t.texture, Byte(c.a));
-    SDL_RenderCopyF(renderer_, t.texture, nullptr, &dst);
+    out_->Copy(t.texture, dst, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
   }
 }
 

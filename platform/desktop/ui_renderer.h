@@ -1,5 +1,6 @@
 // Draws the UI canvases over the world: every graphic of the engine's draw list, in order, as
-// coloured quads, sprites, chess glyphs and texts, clipped by their masks.
+// coloured quads, sprites, chess glyphs and texts, clipped by their masks, as commands for the
+// window.
 #pragma once
 
 #include <SDL.h>
@@ -7,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/draw_commands.h"
 #include "platform/desktop/image_cache.h"
 #include "platform/desktop/text_renderer.h"
 #include "platform/engine/ui_draw_list.h"
@@ -21,7 +23,8 @@ class UiRenderer {
   UiRenderer(const UiRenderer&) = delete;
   UiRenderer& operator=(const UiRenderer&) = delete;
 
-  void Draw(int screenWidth, int screenHeight);
+  // Screen is the engine's screen in pixels; the commands use its coordinates, top-left origin.
+  void Draw(DrawCommands& out, int screenWidth, int screenHeight);
 
  private:
   void DrawImage(engine::Image& image, float alphaScale);
@@ -32,6 +35,7 @@ class UiRenderer {
 
   SDL_Renderer* renderer_;
   TextRenderer& text_;
+  DrawCommands* out_ = nullptr;
   int height_ = 0;
   ImageCache images_;
 };

@@ -1,6 +1,7 @@
 #include "platform/desktop/window.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/application.h"
@@ -19,19 +20,22 @@ bool Window::Open(const WindowOptions& options) {
     engine::Log::Error(std::string("window: SDL could not start: ") + SDL_GetError());
     return false;
   }
-  // Keep the portrait shape but fit a small screen.
+  // Keep the portrait shape but fit a small screen, never below the readable minimum.
   int width = options.width, height = options.height;
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && height > usable.h * 9 / 10) {
     height = usable.h * 9 / 10;
     width = height * options.width / std::max(1, options.height);
   }
+  width = std::max(width, options.minWidth);
+  height = std::max(height, options.minHeight);
   window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     engine::Log::Error(std::string("window: cannot open: ") + SDL_GetError());
     return false;
   }
+  SDL_SetWindowMinimumSize(window_, options.minWidth, options.minHeight);
   Uint32 flags = options.software ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED;
   if (options.vsync && !options.software) flags |= SDL_RENDERER_PRESENTVSYNC;
   renderer_ = SDL_CreateRenderer(window_, -1, flags | SDL_RENDERER_TARGETTEXTURE);
@@ -87,15 +91,55 @@ void Window::UpdateSize() {
     outputHeight_ = h;
     if (target_) SDL_DestroyTexture(target_);
     target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
-    engine::Screen::SetSize(w, h);
+    content_ = FitPortrait(w, h);
+    engine::Screen::SetSize(content_.w, content_.h);
+    Invalidate();
   }
 }
 
-// SDL counts window points from the top-left; the engine counts pixels from the bottom-left.
-engine::Vector2 Window::ToEngine(int x, int y) const {
+// The largest 9:16 rectangle inside w x h, centred.
+SDL_Rect Window::FitPortrait(int w, int h) {
+  SDL_Rect r{0, 0, w, h};
+  if (static_cast<long>(w) * 16 > static_cast<long>(h) * 9)
+    r.w = std::max(1, static_cast<int>(std::lround(h * 9.0 / 16.0)));
+  else
+    r.h = std::max(1, static_cast<int>(std::lround(w * 16.0 / 9.0)));
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
+}
+
+bool Window::visible() const {
+  if (!window_) return false;
+  Uint32 flags = SDL_GetWindowFlags(window_);
+  return !(flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED));
+}
+
+engine::Vector2 Window::ScaleToOutput() const {
   float sx = windowWidth_ > 0 ? static_cast<float>(outputWidth_) / static_cast<float>(windowWidth_) : 1.0f;
   float sy = windowHeight_ > 0 ? static_cast<float>(outputHeight_) / static_cast<float>(windowHeight_) : 1.0f;
-  return {static_cast<float>(x) * sx + sx * 0.5f, static_cast<float>(outputHeight_) - (static_cast<float>(y) + 0.5f) * sy};
+  return {sx, sy};
+}
+
+bool Window::InContent(int x, int y) const {
+  engine::Vector2 s = ScaleToOutput();
+  float px = (static_cast<float>(x) + 0.5f) * s.x, py = (static_cast<float>(y) + 0.5f) * s.y;
+  return px >= static_cast<float>(content_.x) && px < static_cast<float>(content_.x + content_.w) &&
+         py >= static_cast<float>(content_.y) && py < static_cast<float>(content_.y + content_.h);
+}
+
+SDL_Point Window::PixelOf(engine::Vector2 screen) const {
+  return {content_.x + static_cast<int>(std::floor(screen.x)),
+          content_.y + content_.h - 1 - static_cast<int>(std::floor(screen.y))};
+}
+
+// SDL counts window points from the top-left; the engine counts pixels of the game's screen
+// from its bottom-left.
+engine::Vector2 Window::ToEngine(int x, int y) const {
+  engine::Vector2 s = ScaleToOutput();
+  float px = (static_cast<float>(x) + 0.5f) * s.x - static_cast<float>(content_.x);
+  float py = (static_cast<float>(y) + 0.5f) * s.y - static_cast<float>(content_.y);
+  return {px, static_cast<float>(content_.h) - py};
 }
 
 void Window::HandleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -139,12 +183,17 @@ bool Window::PumpEvents() {
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateSize();
+        // What the window showed may be gone: the next frame is drawn whatever it holds.
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+            e.window.event == SDL_WINDOWEVENT_RESTORED)
+          Invalidate();
         if (e.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
         if (e.window.event == SDL_WINDOWEVENT_MINIMIZED && onPause) onPause(true);
         if (e.window.event == SDL_WINDOWEVENT_RESTORED && onPause) onPause(false);
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_) {
+        // The bars beside the game's screen take no presses.
+        if (e.button.button == SDL_BUTTON_LEFT && !mouseDown_ && InContent(e.button.x, e.button.y)) {
           mouseDown_ = true;
           Input::PressTouch(0, ToEngine(e.button.x, e.button.y));
         }
@@ -182,17 +231,35 @@ bool Window::PumpEvents() {
   return open;
 }
 
-void Window::Render() {
-  if (!renderer_) return;
+bool Window::Render() {
+  if (!renderer_) return false;
+  if (!visible()) {
+    Invalidate();
+    return false;
+  }
+  DrawCommands& next = frames_[1 - onScreen_];
+  next.Clear();
+  world_->Draw(next, content_.w, content_.h);
+  ui_->Draw(next, content_.w, content_.h);
+  text_->EndFrame();
+  if (shown_ && next == frames_[onScreen_]) {
+    ++framesSkipped_;
+    return false;
+  }
   SDL_SetRenderTarget(renderer_, target_);
+  SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  world_->Draw(outputWidth_, outputHeight_);
-  ui_->Draw(outputWidth_, outputHeight_);
+  SDL_RenderSetViewport(renderer_, &content_);
+  next.Play(renderer_);
+  SDL_RenderSetViewport(renderer_, nullptr);
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
   SDL_RenderPresent(renderer_);
-  text_->EndFrame();
+  onScreen_ = 1 - onScreen_;
+  shown_ = true;
+  ++framesShown_;
+  return true;
 }
 
 bool Window::ReadPixel(int x, int y, SDL_Color& color) {

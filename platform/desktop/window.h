@@ -1,5 +1,10 @@
 // The game's window: an SDL2 window and renderer, its events fed to the engine's input as one
 // frame's worth, and each frame drawn as the cameras' world views with the UI on top.
+//
+// The game is laid out for a 9:16 portrait screen: the window shows it in the largest 9:16
+// rectangle that fits, centred between black bars (left and right in a wide window, above and
+// below in a tall one). That rectangle is the engine's screen, so cameras, canvases and pointer
+// routing all agree with what is drawn; presses on the bars reach nothing.
 #pragma once
 
 #include <SDL.h>
@@ -8,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/desktop/draw_commands.h"
 #include "platform/desktop/font_finder.h"
 #include "platform/desktop/text_renderer.h"
 #include "platform/desktop/ui_renderer.h"
@@ -18,6 +24,9 @@ namespace desktop {
 struct WindowOptions {
   int width = 540;  // portrait 9:16
   int height = 960;
+  // The window cannot be made smaller than this, so that the smallest texts stay readable.
+  int minWidth = 360;
+  int minHeight = 640;
   std::string title = "Chess";
   bool vsync = true;
   // A software renderer reads back exactly what it drew (window tests).
@@ -39,8 +48,14 @@ class Window {
   // Starts the engine's input frame and feeds it this frame's events. False once the window's
   // close button was pressed (or the process was asked to quit).
   bool PumpEvents();
-  // Draws the world and the UI and shows the frame.
-  void Render();
+  // Draws the world and the UI and shows the frame, unless the frame would look exactly like the
+  // one on screen, or the window is hidden or minimised: then nothing is drawn. True when a
+  // frame was shown.
+  bool Render();
+  // Draws and shows the next frame even when it looks like the last one.
+  void Invalidate() { shown_ = false; }
+  // Whether the window can be seen (shown and not minimised).
+  bool visible() const;
   // The last drawn frame as a 24-bit BMP file.
   bool SaveScreenshot(const std::string& path);
   // Colour of one pixel of the last drawn frame, top-left origin.
@@ -49,15 +64,27 @@ class Window {
   // Called when the window is minimised (true) or shown again (false), as a phone pauses an app.
   std::function<void(bool paused)> onPause;
 
+  SDL_Window* sdlWindow() const { return window_; }
   SDL_Renderer* renderer() const { return renderer_; }
   WorldRenderer* world() const { return world_.get(); }
+  // The window's drawing area in pixels (the engine's screen lies inside it).
   int width() const { return outputWidth_; }
   int height() const { return outputHeight_; }
+  // Where the game's 9:16 screen lies in the window, in pixels from the top-left.
+  SDL_Rect content() const { return content_; }
+  // The window pixel (top-left origin) of an engine screen point (bottom-left origin).
+  SDL_Point PixelOf(engine::Vector2 screen) const;
+  // Frames drawn and shown so far, and frames skipped because nothing changed (benchmarks, tests).
+  long framesShown() const { return framesShown_; }
+  long framesSkipped() const { return framesSkipped_; }
 
  private:
   void UpdateSize();
   void PresentBlank();
+  static SDL_Rect FitPortrait(int width, int height);
+  engine::Vector2 ScaleToOutput() const;
   engine::Vector2 ToEngine(int x, int y) const;
+  bool InContent(int x, int y) const;
   void HandleKey(const SDL_KeyboardEvent& key, bool down);
 
   SDL_Window* window_ = nullptr;
@@ -68,7 +95,13 @@ class Window {
   std::unique_ptr<UiRenderer> ui_;
   int outputWidth_ = 0, outputHeight_ = 0;
   int windowWidth_ = 0, windowHeight_ = 0;
+  SDL_Rect content_{0, 0, 0, 0};
   bool mouseDown_ = false;
+  // The frame on screen, as the commands that drew it; the next frame is recorded into the other.
+  DrawCommands frames_[2];
+  int onScreen_ = 0;
+  bool shown_ = false;  // frames_[onScreen_] is what the window shows
+  long framesShown_ = 0, framesSkipped_ = 0;
 };
 
 }  // namespace desktop

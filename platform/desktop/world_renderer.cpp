@@ -1,6 +1,8 @@
 #include "platform/desktop/world_renderer.h"
 
 #include <algorithm>
+#include <bit>
+#include <functional>
 #include <cmath>
 
 #include "platform/engine/game_object.h"
@@ -39,14 +41,82 @@ WorldRenderer::WorldRenderer(SDL_Renderer* renderer, TextRenderer& text)
 
 WorldRenderer::~WorldRenderer() = default;
 
-void WorldRenderer::Draw(int screenWidth, int screenHeight) {
-  lastTriangles_ = 0;
+void WorldRenderer::Draw(DrawCommands& out, int screenWidth, int screenHeight) {
   // The scene's sun, when it has one, lights the models from its forward axis.
   if (engine::GameObject* sun = engine::GameObject::Find("Directional Light")) light_.direction = sun->transform()->forward();
-  for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(*camera, screenWidth, screenHeight);
+  BuildKey(key_, screenWidth, screenHeight);
+  if (!haveLast_ || key_ != lastKey_) {
+    lastTriangles_ = 0;
+    last_.Clear();
+    glyphs_.clear();
+    for (engine::Camera* camera : engine::Camera::allCameras()) DrawCamera(last_, *camera, screenHeight);
+    std::swap(key_, lastKey_);
+    haveLast_ = true;
+  } else {
+    for (const std::string& g : glyphs_) text_.Render(g, kGlyphPixels, 0, TextAlign::Center);
+  }
+  out.Append(last_);
 }
 
-void WorldRenderer::DrawCamera(engine::Camera& camera, int screenWidth, int screenHeight) {
+namespace {
+
+struct KeyWriter {
+  std::vector<std::uint64_t>& key;
+  void Add(std::uint64_t v) { key.push_back(v); }
+  void Add(const void* p) { key.push_back(reinterpret_cast<std::uintptr_t>(p)); }
+  void Add(float f) { key.push_back(std::bit_cast<std::uint32_t>(f)); }
+  void Add(Vector3 v) { Add(v.x), Add(v.y), Add(v.z); }
+  void Add(engine::Quaternion q) { Add(q.x), Add(q.y), Add(q.z), Add(q.w); }
+  void Add(engine::Color c) { Add(c.r), Add(c.g), Add(c.b), Add(c.a); }
+  void Add(engine::Rect r) { Add(r.x), Add(r.y), Add(r.width), Add(r.height); }
+  void Add(const std::string& s) { Add(static_cast<std::uint64_t>(std::hash<std::string>{}(s))), Add(static_cast<std::uint64_t>(s.size())); }
+  template <class T>
+  void AddVector(const std::vector<T>& v) { Add(v.data()), Add(static_cast<std::uint64_t>(v.size())); }
+};
+
+}  // namespace
+
+void WorldRenderer::BuildKey(std::vector<std::uint64_t>& key, int screenWidth, int screenHeight) const {
+  key.clear();
+  KeyWriter k{key};
+  k.Add(static_cast<std::uint64_t>(screenWidth)), k.Add(static_cast<std::uint64_t>(screenHeight));
+  k.Add(light_.direction), k.Add(light_.intensity), k.Add(light_.ambient);
+  int layers = 0;
+  for (engine::Camera* c : engine::Camera::allCameras()) {
+    k.Add(c), k.Add(c->transform()->position()), k.Add(c->transform()->rotation()), k.Add(c->pixelRect());
+    k.Add(c->fieldOfView()), k.Add(static_cast<std::uint64_t>(c->orthographic())), k.Add(c->orthographicSize());
+    k.Add(c->nearClipPlane()), k.Add(c->farClipPlane()), k.Add(static_cast<std::uint64_t>(c->clearFlags()));
+    k.Add(c->backgroundColor()), k.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(c->cullingMask())));
+    layers |= c->cullingMask();
+  }
+  for (engine::Renderer* r : engine::InstanceList<engine::Renderer>::all()) {
+    if (!r->isVisible() || !engine::LayerMask::Contains(layers, r->gameObject()->layer())) continue;
+    engine::Transform* t = r->transform();
+    k.Add(r), k.Add(static_cast<std::uint64_t>(r->gameObject()->layer())), k.Add(static_cast<std::uint64_t>(static_cast<std::uint32_t>(r->sortingOrder())));
+    k.Add(t->position()), k.Add(t->rotation()), k.Add(t->lossyScale());
+    auto material = r->sharedMaterial();
+    k.Add(material.get());
+    if (material) k.Add(material->color());
+    if (auto* m = dynamic_cast<engine::MeshRenderer*>(r)) {
+      // Meshes are built once, when their scene is made: their storage stands for their content.
+      engine::Mesh* mesh = m->mesh();
+      k.Add(mesh);
+      if (mesh) k.AddVector(mesh->vertices), k.AddVector(mesh->normals), k.AddVector(mesh->colors), k.AddVector(mesh->triangles);
+    } else if (auto* s = dynamic_cast<engine::SpriteRenderer*>(r)) {
+      const auto& sprite = s->sprite();
+      k.Add(sprite.get()), k.Add(s->color()), k.Add(static_cast<std::uint64_t>(s->flipX() * 2 + s->flipY()));
+      if (sprite) {
+        engine::Bounds b = sprite->bounds();
+        k.Add(b.center), k.Add(b.extents);
+        k.Add(sprite->glyph() ? *sprite->glyph() : std::string("\x01"));
+        k.Add(sprite->texture().get());
+        if (sprite->texture()) k.Add(sprite->texture()->path());
+      }
+    }
+  }
+}
+
+void WorldRenderer::DrawCamera(DrawCommands& out, engine::Camera& camera, int screenHeight) {
   engine::Rect px = camera.pixelRect();
   ViewCamera view;
   view.position = camera.transform()->position();
@@ -58,13 +128,10 @@ void WorldRenderer::DrawCamera(engine::Camera& camera, int screenWidth, int scre
   view.farClip = camera.farClipPlane();
   view.viewport = {static_cast<int>(px.x), screenHeight - static_cast<int>(px.y + px.height),
                    static_cast<int>(px.width), static_cast<int>(px.height)};
-  (void)screenWidth;
   if (camera.clearFlags() == engine::CameraClearFlags::SolidColor ||
       camera.clearFlags() == engine::CameraClearFlags::Skybox) {
     engine::Color bg = camera.backgroundColor();
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
-    SDL_RenderFillRect(renderer_, &view.viewport);
+    out.FillRect(view.viewport, {Byte(bg.r), Byte(bg.g), Byte(bg.b), 255}, SDL_BLENDMODE_NONE);
   }
   batch_.Begin(view, light_);
   int mask = camera.cullingMask();
@@ -76,10 +143,9 @@ void WorldRenderer::DrawCamera(engine::Camera& camera, int screenWidth, int scre
       AddSprite(*s);
   }
   lastTriangles_ += batch_.size();
-  SDL_RenderSetClipRect(renderer_, &view.viewport);
-  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  batch_.Flush(renderer_);
-  SDL_RenderSetClipRect(renderer_, nullptr);
+  out.SetClip(&view.viewport);
+  batch_.Flush(out);
+  out.SetClip(nullptr);
 }
 
 void WorldRenderer::AddMesh(engine::MeshRenderer& r) {
@@ -159,6 +225,7 @@ void WorldRenderer::AddSprite(engine::SpriteRenderer& r) {
 SDL_Texture* WorldRenderer::TextureFor(const engine::Sprite& sprite, int& width, int& height) {
   if (sprite.glyph()) {
     RenderedText t = text_.Render(*sprite.glyph(), kGlyphPixels, 0, TextAlign::Center);
+    glyphs_.push_back(*sprite.glyph());
     width = t.width;
     height = t.height;
     return t.texture;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 
 #include "platform/engine/engine.h"
 
@@ -40,8 +41,19 @@ struct Pinch {
   int idleFrames = 0;
 };
 
+// A press, move or release fed while the frame already holds a change that it would hide (a
+// release after a press of the same finger, a second press...), kept for a later frame.
+struct Pending {
+  enum class Kind { Press, Move, Release, Cancel, MousePosition, MouseButton } kind;
+  int id = 0;  // finger id, or mouse button
+  Vector2 position;
+  bool down = false;
+  bool positioned = true;  // a mouse button fed without a position leaves the pointer where it is
+};
+
 struct State {
   std::vector<Finger> fingers;
+  std::deque<Pending> pending;
   bool multiTouch = true;
   bool simulateMouse = true;
   int mouseFinger = -1;  // the finger that drives button 0, or -1
@@ -128,6 +140,101 @@ void EndFinger(int id, TouchPhase phase) {
   }
 }
 
+// Whether applying e now would hide a change this frame already shows: each finger and button
+// changes at most once a frame, so that every reader sees each press and each release.
+bool Conflicts(const Pending& e) {
+  auto& s = S();
+  switch (e.kind) {
+    case Pending::Kind::Press: {
+      Finger* f = FindFinger(e.id);
+      if (f && (f->touch.phase == TouchPhase::Began || !Live(*f))) return true;
+      if (f) return false;  // a press of a held finger only moves it
+      bool drivesMouse = s.simulateMouse && s.mouseFinger < 0 && (s.multiTouch || !AnyReportedHardwareTouch());
+      return drivesMouse && (s.buttons[0].down || s.buttons[0].up);
+    }
+    case Pending::Kind::Move:
+    case Pending::Kind::Release:
+    case Pending::Kind::Cancel: {
+      // The press frame keeps the press position; the move or release comes a frame later.
+      Finger* f = FindFinger(e.id);
+      return f && f->touch.phase == TouchPhase::Began;
+    }
+    case Pending::Kind::MousePosition:
+      return false;
+    case Pending::Kind::MouseButton: {
+      const Flags& b = s.buttons[static_cast<std::size_t>(e.id)];
+      return e.down != b.held && (b.down || b.up);
+    }
+  }
+  return false;
+}
+
+void DoPress(int id, Vector2 pos);
+void DoMove(int id, Vector2 pos);
+
+void Apply(const Pending& e) {
+  auto& s = S();
+  switch (e.kind) {
+    case Pending::Kind::Press: DoPress(e.id, e.position); break;
+    case Pending::Kind::Move: DoMove(e.id, e.position); break;
+    case Pending::Kind::Release:
+      DoMove(e.id, e.position);
+      EndFinger(e.id, TouchPhase::Ended);
+      break;
+    case Pending::Kind::Cancel: EndFinger(e.id, TouchPhase::Canceled); break;
+    case Pending::Kind::MousePosition: s.mousePos = e.position; break;
+    case Pending::Kind::MouseButton:
+      if (e.positioned) s.mousePos = e.position;
+      s.buttons[static_cast<std::size_t>(e.id)].Set(e.down);
+      break;
+  }
+}
+
+// Input keeps the order it was fed in: once something waits, everything after it waits too.
+void Feed(const Pending& e) {
+  auto& s = S();
+  if (!s.pending.empty() || Conflicts(e))
+    s.pending.push_back(e);
+  else
+    Apply(e);
+}
+
+// Every frame takes at least the first waiting change, so nothing waits for ever.
+void TakePending() {
+  auto& s = S();
+  while (!s.pending.empty() && !Conflicts(s.pending.front())) {
+    Pending e = s.pending.front();
+    s.pending.pop_front();
+    Apply(e);
+  }
+}
+
+void DoPress(int id, Vector2 pos) {
+  auto& s = S();
+  if (Finger* f = FindFinger(id)) {
+    if (Live(*f)) return DoMove(id, pos);
+    std::erase_if(s.fingers, [id](const Finger& g) { return g.touch.fingerId == id; });
+  }
+  Finger f;
+  f.touch.fingerId = id;
+  f.touch.position = pos;
+  f.touch.phase = TouchPhase::Began;
+  f.reported = s.multiTouch || !AnyReportedHardwareTouch();
+  if (f.reported && s.simulateMouse && s.mouseFinger < 0) {
+    s.mouseFinger = id;
+    s.mousePos = pos;
+    s.buttons[0].Set(true);
+  }
+  s.fingers.push_back(f);
+}
+
+void DoMove(int id, Vector2 pos) {
+  Finger* f = FindFinger(id);
+  if (!f || !Live(*f)) return;
+  MoveTo(*f, pos);
+  if (S().mouseFinger == id) S().mousePos = pos;
+}
+
 }  // namespace
 
 int Input::touchCount() {
@@ -181,51 +288,34 @@ void Input::BeginFrame() {
   for (auto& k : s.keys) k.NewFrame();
   s.typed.clear();
   AdvancePinch();
+  TakePending();
 }
 
-void Input::PressTouch(int id, Vector2 pos) {
-  auto& s = S();
-  if (Finger* f = FindFinger(id)) {
-    if (Live(*f)) return MoveTouch(id, pos);
-    std::erase_if(s.fingers, [id](const Finger& g) { return g.touch.fingerId == id; });
-  }
-  Finger f;
-  f.touch.fingerId = id;
-  f.touch.position = pos;
-  f.touch.phase = TouchPhase::Began;
-  f.reported = s.multiTouch || !AnyReportedHardwareTouch();
-  if (f.reported && s.simulateMouse && s.mouseFinger < 0) {
-    s.mouseFinger = id;
-    s.mousePos = pos;
-    s.buttons[0].Set(true);
-  }
-  s.fingers.push_back(f);
-}
+void Input::PressTouch(int id, Vector2 pos) { Feed({Pending::Kind::Press, id, pos}); }
 
-void Input::MoveTouch(int id, Vector2 pos) {
+void Input::MoveTouch(int id, Vector2 pos) { Feed({Pending::Kind::Move, id, pos}); }
+
+void Input::ReleaseTouch(int id, Vector2 pos) { Feed({Pending::Kind::Release, id, pos}); }
+
+void Input::ReleaseTouch(int id) {
   Finger* f = FindFinger(id);
-  if (!f || !Live(*f)) return;
-  MoveTo(*f, pos);
-  if (S().mouseFinger == id) S().mousePos = pos;
+  // Without a position the finger lifts where it is last known to be, waiting moves included.
+  Vector2 pos = f ? f->touch.position : Vector2::zero();
+  for (const Pending& e : S().pending)
+    if (e.id == id && (e.kind == Pending::Kind::Press || e.kind == Pending::Kind::Move)) pos = e.position;
+  Feed({Pending::Kind::Release, id, pos});
 }
 
-void Input::ReleaseTouch(int id, Vector2 pos) {
-  MoveTouch(id, pos);
-  ReleaseTouch(id);
-}
+void Input::CancelTouch(int id) { Feed({Pending::Kind::Cancel, id, {}}); }
 
-void Input::ReleaseTouch(int id) { EndFinger(id, TouchPhase::Ended); }
-void Input::CancelTouch(int id) { EndFinger(id, TouchPhase::Canceled); }
-
-void Input::SetMousePosition(Vector2 pos) { S().mousePos = pos; }
+void Input::SetMousePosition(Vector2 pos) { Feed({Pending::Kind::MousePosition, 0, pos}); }
 
 void Input::SetMouseButton(int b, bool down, Vector2 pos) {
-  S().mousePos = pos;
-  SetMouseButton(b, down);
+  if (b >= 0 && b < kButtons) Feed({Pending::Kind::MouseButton, b, pos, down});
 }
 
 void Input::SetMouseButton(int b, bool down) {
-  if (b >= 0 && b < kButtons) S().buttons[b].Set(down);
+  if (b >= 0 && b < kButtons) Feed({Pending::Kind::MouseButton, b, {}, down, false});
 }
 
 void Input::SetKey(KeyCode k, bool down) { S().keys[static_cast<int>(k)].Set(down); }

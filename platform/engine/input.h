@@ -10,6 +10,12 @@
 //   ...then the frame loop steps.
 // Screen coordinates are pixels with the origin at the bottom-left corner, y up.
 //
+// Each finger and mouse button changes at most once a frame, so that every reader (touch phases,
+// the button flags, the UI) sees every press and every release: what would hide a change already
+// fed for this frame (a quick click's release, a second tap) waits, in the order fed, and the
+// following frames take it. A press and release fed together thus show as Began (button down) on
+// one frame and Ended (button up) on the next.
+//
 // While a touch is down the first reported touch also drives mouse button 0 (as phones do), so
 // game code may read either. With multi-touch off, only the first finger down is reported; any
 // finger that lands while it is held stays unreported for its whole life. The pinch feed's two

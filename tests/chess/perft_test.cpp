@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "tests/chess/position_reader.h"
@@ -20,6 +21,8 @@ struct PerftCase {
   std::uint64_t published;  // every promotion piece counted
   bool promotes;            // the tree holds promotions
 };
+
+void PrintTo(const PerftCase& c, std::ostream* os) { *os << c.name << " (" << c.fen << ", depth " << c.depth << ")"; }
 
 class PerftTest : public ::testing::TestWithParam<PerftCase> {};
 

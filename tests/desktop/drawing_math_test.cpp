@@ -2,6 +2,7 @@
 // the triangle batch, text decoding and rich-text stripping.
 #include <gtest/gtest.h>
 
+#include "platform/desktop/draw_commands.h"
 #include "platform/desktop/text_renderer.h"
 #include "platform/desktop/triangle_batch.h"
 #include "platform/desktop/ui_renderer.h"
@@ -59,6 +60,38 @@ TEST(TriangleBatchTest, TrianglesCrossingTheNearPlaneAreCutNotDropped) {
   // Wholly behind: nothing.
   batch.Add(V(-1, 0, -8), V(0, 1, -8), V(1, 0, -8), engine::Color::white(), nullptr, false);
   EXPECT_EQ(batch.size(), 2u);
+}
+
+// A frame's commands decide whether the window draws again: any change in what would be drawn
+// must make two lists differ, and the same drawing recorded twice must compare equal.
+TEST(DrawCommandsTest, EqualOnlyWhenEveryCallAndVertexIsTheSame) {
+  auto frame = [](Uint8 alpha, float x, bool clip) {
+    desktop::DrawCommands c;
+    SDL_Rect r{0, 0, 10, 10};
+    if (clip) c.SetClip(&r);
+    c.FillRect(r, {1, 2, 3, 255}, SDL_BLENDMODE_NONE);
+    TriangleBatch batch;
+    batch.Begin(Camera(), {});
+    batch.Add(V(-1, -1, 0), V(-1, 1, 0), V(x, 1, 0), engine::Color(1, 1, 1, alpha / 255.0f), nullptr, false);
+    batch.Flush(c);
+    c.SetClip(nullptr);
+    return c;
+  };
+  EXPECT_TRUE(frame(255, 1, true) == frame(255, 1, true));
+  EXPECT_FALSE(frame(255, 1, true) == frame(128, 1, true));   // a fade
+  EXPECT_FALSE(frame(255, 1, true) == frame(255, 1.01f, true));  // a small move
+  EXPECT_FALSE(frame(255, 1, true) == frame(255, 1, false));  // a clip
+  desktop::DrawCommands joined, again;
+  joined.Append(frame(255, 1, false));
+  joined.Append(frame(255, 2, false));
+  again.Append(frame(255, 1, false));
+  again.Append(frame(255, 2, false));
+  EXPECT_TRUE(joined == again);
+  EXPECT_EQ(joined.vertexCount(), 6u);
+  desktop::DrawCommands swapped;
+  swapped.Append(frame(255, 2, false));
+  swapped.Append(frame(255, 1, false));
+  EXPECT_FALSE(joined == swapped);
 }
 
 TEST(TextTest, Utf8RoundTripsAndBadBytesBecomeReplacements) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 
 #include "frame/localization.h"
 #include "frame/options.h"
@@ -16,6 +17,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/rect_transform.h"
+#include "platform/engine/screen.h"
 #include "platform/engine/ui_graphic.h"
 #include "platform/engine/ui_toggle.h"
 #include "platform/store/prefs.h"
@@ -40,14 +42,17 @@ class WindowTest : public ::testing::Test {
     SaveData::SetChessAnime(false);
     eng = std::make_unique<engine::Engine>(std::make_shared<engine::FakeClock>());
     scenes::RegisterGameScene(3);
-    desktop::WindowOptions options;
-    options.software = true;
-    options.vsync = false;
-    ASSERT_TRUE(window.Open(options));
+    ASSERT_TRUE(window.Open(Options()));
     eng->Boot("Game");
     Frames(5);
   }
   virtual bool ThreeD() const { return false; }
+  virtual desktop::WindowOptions Options() const {
+    desktop::WindowOptions options;
+    options.software = true;
+    options.vsync = false;
+    return options;
+  }
   void TearDown() override {
     window.Close();
     eng.reset();
@@ -74,20 +79,29 @@ class WindowTest : public ::testing::Test {
     engine::Vector3 local = PieceManager::GetPiecePos(x, y, {-1.55575f, 0, 1.55575f});
     engine::Vector3 world = board->transform()->TransformPoint(local);
     engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
-    return {static_cast<int>(screen.x), window.height() - 1 - static_cast<int>(screen.y)};
+    return window.PixelOf({screen.x, screen.y});
   }
+  static void PushButton(SDL_Point p, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = p.x;
+    e.button.y = p.y;
+    e.button.clicks = 1;
+    SDL_PushEvent(&e);
+  }
+  // Press, three frames, release, three frames.
   void Click(SDL_Point p) {
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-      SDL_Event e{};
-      e.type = type;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = p.x;
-      e.button.y = p.y;
-      e.button.clicks = 1;
-      SDL_PushEvent(&e);
+    for (bool down : {true, false}) {
+      PushButton(p, down);
       Frames(3);
     }
+  }
+  // Press and release with no frame between them, as a touchpad's tap or xdotool sends them.
+  static void QuickClick(SDL_Point p) {
+    PushButton(p, true);
+    PushButton(p, false);
   }
   // Window pixel of a UI object's centre.
   // "Row/Child" finds the first active object named Row, then its child.
@@ -100,7 +114,7 @@ class WindowTest : public ::testing::Test {
     }
     if (!go) return {-1, -1};
     engine::Rect r = go->GetComponent<engine::RectTransform>()->screenRect();
-    return {static_cast<int>(r.center().x), window.height() - 1 - static_cast<int>(r.center().y)};
+    return window.PixelOf(r.center());
   }
   std::string LabelOf(const std::string& name) const {
     engine::GameObject* go = engine::GameObject::Find(name);
@@ -171,19 +185,20 @@ TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
   Frames(2);
   ASSERT_NE(engine::GameObject::Find("Japanese"), nullptr);  // the switches are on screen
   window.SaveScreenshot(Shot("window_test_settings.bmp"));
-  Click(WidgetPixel("Japanese/Box"));
+  Click(WidgetPixel("Language/English"));
   EXPECT_FALSE(SaveData::Japanese());
   EXPECT_EQ(LabelOf("ResignButton"), "Resign");
-  Click(WidgetPixel("Mode2D/Box"));
+  Click(WidgetPixel("BoardView/Mode3D"));
   EXPECT_FALSE(SaveData::Mode2D());
   // The footer's 2D/3D button changes the setting too; the switch shows it when reopened.
   Click(WidgetPixel("SettingCloseButton"));
   Click(WidgetPixel("DimensionButton"));
   EXPECT_TRUE(SaveData::Mode2D());
   Click(WidgetPixel("SettingButton"));
-  engine::Transform* box = engine::GameObject::Find("Mode2D")->transform()->Find("Box");
-  EXPECT_TRUE(box->gameObject()->GetComponent<engine::Toggle>()->isOn());
-  Click(WidgetPixel("Mode2D/Box"));
+  engine::GameObject* choice2D = engine::GameObject::Find("Mode2D");
+  ASSERT_NE(choice2D, nullptr);
+  EXPECT_TRUE(choice2D->GetComponent<engine::Toggle>()->isOn());
+  Click(WidgetPixel("BoardView/Mode3D"));
   EXPECT_FALSE(SaveData::Mode2D());
   Click(WidgetPixel("SettingCloseButton"));
   EXPECT_EQ(engine::GameObject::Find("Japanese"), nullptr);
@@ -212,6 +227,118 @@ TEST_F(WindowTest, ResigningShowsTheResultPanelAndANewGameFollows) {
   EXPECT_FALSE(Controller()->gameSet);
 }
 
+TEST_F(WindowTest, QuickClicksBetweenTwoFramesPressButtonsAndPlayMoves) {
+  QuickClick(SquarePixel(4, 1));
+  QuickClick(SquarePixel(4, 3));
+  Frames(10);
+  Piece* moved = Controller()->GetPieceFromXY(4, 3);
+  ASSERT_NE(moved, nullptr);
+  EXPECT_TRUE(moved->isPlayer);
+  EXPECT_EQ(Controller()->GetPieceFromXY(4, 1), nullptr);
+
+  QuickClick(WidgetPixel("SettingButton"));
+  Frames(3);
+  EXPECT_NE(engine::GameObject::Find("Japanese"), nullptr);
+}
+
+// Nothing moves while the player thinks: the window shows no new frame until something changes,
+// and draws nothing while hidden.
+TEST_F(WindowTest, AStillSceneIsNotDrawnAgainAndAHiddenWindowNotAtAll) {
+  Frames(10);
+  long shown = window.framesShown();
+  Frames(30);
+  EXPECT_EQ(window.framesShown(), shown);
+  EXPECT_GE(window.framesSkipped(), 30);
+
+  Click(SquarePixel(4, 1));  // the pawn's selection ring and its targets show
+  EXPECT_GT(window.framesShown(), shown);
+  shown = window.framesShown();
+  Frames(10);
+  EXPECT_EQ(window.framesShown(), shown);
+
+  SDL_HideWindow(window.sdlWindow());
+  window.Invalidate();
+  eng->Step(1 / 60.0f);
+  EXPECT_FALSE(window.Render());
+  SDL_ShowWindow(window.sdlWindow());
+  Frames(1);
+  EXPECT_EQ(window.framesShown(), shown + 1);  // shown again: drawn once, though nothing changed
+}
+
+// The game keeps its portrait shape in any window: the cameras, the canvases and the pointer
+// all use the same 9:16 rectangle, centred between black bars.
+struct WindowShape {
+  const char* name;
+  int width, height;
+};
+
+void PrintTo(const WindowShape& s, std::ostream* os) { *os << s.name << " " << s.width << "x" << s.height; }
+
+class WindowShapeTest : public WindowTest, public ::testing::WithParamInterface<WindowShape> {
+ protected:
+  desktop::WindowOptions Options() const override {
+    desktop::WindowOptions options = WindowTest::Options();
+    options.width = GetParam().width;
+    options.height = GetParam().height;
+    return options;
+  }
+};
+
+TEST_P(WindowShapeTest, TheGameKeepsNineBySixteenAndTakesClicksWhereItIsDrawn) {
+  SDL_Rect c = window.content();
+  EXPECT_EQ(engine::Screen::width(), c.w);
+  EXPECT_EQ(engine::Screen::height(), c.h);
+  EXPECT_NEAR(static_cast<double>(c.w) / c.h, 9.0 / 16.0, 0.01);
+  EXPECT_TRUE(c.w == window.width() || c.h == window.height());
+  EXPECT_NEAR(c.x, window.width() - c.x - c.w, 1);
+  EXPECT_NEAR(c.y, window.height() - c.y - c.h, 1);
+
+  // No name bar lies over a square.
+  for (const char* tag : {"PlayerNameTag", "EnemyNameTag"}) {
+    engine::Rect r = engine::GameObject::Find(tag)->GetComponent<engine::RectTransform>()->screenRect();
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) {
+        SDL_Point p = SquarePixel(x, y);
+        engine::Vector2 screen{static_cast<float>(p.x - c.x), static_cast<float>(c.y + c.h - 1 - p.y)};
+        EXPECT_FALSE(r.Contains(screen)) << tag << " covers square " << x << y;
+      }
+  }
+  // The bars are black; a click on them reaches nothing.
+  if (c.x > 2 || c.y > 2) {
+    SDL_Point bar = c.x > 2 ? SDL_Point{c.x / 2, window.height() / 2} : SDL_Point{window.width() / 2, c.y / 2};
+    SDL_Color px;
+    ASSERT_TRUE(window.ReadPixel(bar.x, bar.y, px));
+    EXPECT_LT(px.r + px.g + px.b, 10);
+    Click(bar);
+  }
+  // Clicks where the squares are drawn play the move, and it is drawn where it was clicked.
+  SDL_Point e2 = SquarePixel(4, 1), e4 = SquarePixel(4, 3);
+  Click(e2);
+  Click(e4);
+  Frames(5);
+  window.SaveScreenshot(Shot(std::string("window_test_shape_") + GetParam().name + ".bmp"));
+  ASSERT_NE(Controller()->GetPieceFromXY(4, 3), nullptr);
+  int half = std::abs(SquarePixel(1, 0).x - SquarePixel(0, 0).x) / 2;
+  EXPECT_GT(CountAround(e4, half - 2, PieceWhite), 3);
+  EXPECT_EQ(CountAround(e2, half - 2, PieceWhite), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, WindowShapeTest,
+                         ::testing::Values(WindowShape{"Landscape", 960, 540}, WindowShape{"Square", 700, 700},
+                                           WindowShape{"Tall", 400, 900}),
+                         [](const ::testing::TestParamInfo<WindowShape>& info) { return info.param.name; });
+
+TEST_F(WindowTest, TheWindowDoesNotShrinkBelowItsReadableMinimum) {
+  SDL_SetWindowSize(window.sdlWindow(), 200, 150);
+  Frames(3);
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window.sdlWindow(), &w, &h);
+  EXPECT_GE(w, 360);
+  EXPECT_GE(h, 640);
+  EXPECT_GE(engine::Screen::width(), 360);
+  EXPECT_GE(engine::Screen::height(), 640);
+}
+
 class WindowTest3D : public WindowTest {
  protected:
   bool ThreeD() const override { return true; }
@@ -229,6 +356,30 @@ TEST_F(WindowTest3D, TheBoardAndItsModelsAreDrawnLitInPerspective) {
   auto dark = [](SDL_Color c) { return c.r < 70 && c.g < 70 && c.b < 70; };
   EXPECT_GT(CountAround({e2.x, e2.y - 18}, 14, bright), 4);
   EXPECT_GT(CountAround({e7.x, e7.y - 10}, 8, dark), 3);
+}
+
+// Turning the camera changes no component's drawing flag, only where everything is seen from:
+// the window still draws each frame of the turn.
+TEST_F(WindowTest3D, TurningTheCameraIsDrawnFrameByFrame) {
+  Frames(5);
+  SDL_Point from = window.PixelOf({engine::Screen::width() * 0.2f, engine::Screen::height() * 0.8f});
+  long shown = window.framesShown();
+  PushButton(from, true);
+  Frames(2);
+  for (int i = 1; i <= 5; ++i) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = from.x + 20 * i;
+    e.motion.y = from.y;
+    SDL_PushEvent(&e);
+    Frames(1);
+  }
+  EXPECT_GE(window.framesShown() - shown, 5);
+  PushButton({from.x + 100, from.y}, false);
+  Frames(3);
+  shown = window.framesShown();
+  Frames(5);
+  EXPECT_EQ(window.framesShown(), shown);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/engine/input.h"
@@ -88,13 +89,66 @@ TEST_F(InputTest, BackKeyIsDownForOneFrame) {
   EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
 }
 
-TEST_F(InputTest, MouseClickWithinOneFrameReportsBothEdges) {
-  Input::SetMouseButton(0, true, {5, 5});
-  Input::SetMouseButton(0, false, {5, 5});
-  EXPECT_TRUE(Input::GetMouseButtonDown(0));
-  EXPECT_TRUE(Input::GetMouseButtonUp(0));
-  EXPECT_FALSE(Input::GetMouseButton(0));
+// What one frame shows of the first touch and button 0, for traces across frames.
+std::string FrameView() {
+  std::string out;
+  if (Input::touchCount() > 0) {
+    engine::Touch t = Input::GetTouch(0);
+    const char* phases[] = {"began", "moved", "still", "ended", "canceled"};
+    out += std::string(phases[static_cast<int>(t.phase)]) + "@" + std::to_string(static_cast<int>(t.position.x)) + " ";
+  }
+  if (Input::GetMouseButtonDown(0)) out += "down ";
+  if (Input::GetMouseButtonUp(0)) out += "up ";
+  out += "mouse@" + std::to_string(static_cast<int>(Input::mousePosition().x));
+  return out;
+}
+
+std::vector<std::string> Trace(test_support::Harness& h, int frames) {
+  std::vector<std::string> seen;
+  for (int i = 0; i < frames; ++i) {
+    seen.push_back(FrameView());
+    h.Step();
+  }
+  return seen;
+}
+
+// Presses and releases that arrive together between two frames (a quick click, a touchpad tap)
+// are spread over the following frames, so that no reader misses a press or a release.
+TEST_F(InputTest, PressAndReleaseFedBeforeOneFrameShowOnSuccessiveFrames) {
+  Input::PressTouch(0, {100, 5});
+  Input::ReleaseTouch(0, {100, 5});
+  EXPECT_EQ(Trace(h, 3), (std::vector<std::string>{"began@100 down mouse@100", "ended@100 up mouse@100", "mouse@100"}));
+
+  Input::SetMouseButton(0, true, {7, 5});
+  Input::SetMouseButton(0, false, {7, 5});
+  EXPECT_EQ(Trace(h, 3), (std::vector<std::string>{"down mouse@7", "up mouse@7", "mouse@7"}));
   EXPECT_FALSE(Input::GetMouseButtonDown(7));
+}
+
+TEST_F(InputTest, TwoTapsInOneFrameAreBothSeenInOrder) {
+  Input::PressTouch(0, {100, 5});
+  Input::ReleaseTouch(0, {100, 5});
+  Input::SetMousePosition({150, 5});  // hover between the taps keeps its place in the order
+  Input::PressTouch(0, {200, 5});
+  Input::ReleaseTouch(0);
+  EXPECT_EQ(Trace(h, 5), (std::vector<std::string>{"began@100 down mouse@100", "ended@100 up mouse@150",
+                                                     "began@200 down mouse@200", "ended@200 up mouse@200",
+                                                     "mouse@200"}));
+}
+
+TEST_F(InputTest, MoveRightAfterAPressWaitsSoThePressKeepsItsPlace) {
+  Input::PressTouch(0, {100, 5});
+  Input::MoveTouch(0, {130, 5});
+  Input::MoveTouch(0, {160, 5});
+  Input::ReleaseTouch(0);
+  EXPECT_EQ(Trace(h, 3), (std::vector<std::string>{"began@100 down mouse@100", "ended@160 up mouse@160", "mouse@160"}));
+  // Without a press in the same frame, moves and the release show at once, as before.
+  Input::PressTouch(1, {10, 5});
+  h.Step();
+  Input::MoveTouch(1, {40, 5});
+  Input::ReleaseTouch(1);
+  EXPECT_EQ(FrameView(), "ended@40 up mouse@40");
+  EXPECT_EQ(Input::GetTouch(0).deltaPosition, (Vector2{30, 0}));
 }
 
 // The wheel's pinch: two fingers go down, hold still one frame (a reader takes the start

@@ -55,6 +55,35 @@ TEST_F(Widgets, TapOnAButtonClicksItOnceAndItsLabelReads) {
   EXPECT_FALSE(input.PressButton("Nothing"));
 }
 
+// A quick click: press and release arrive together between two frames, as a touchpad tap or a
+// scripted click sends them; two such taps on two buttons click both, in order.
+TEST_F(Widgets, PressAndReleaseBetweenTwoFramesClickInTheOrderFed) {
+  std::vector<std::string> clicked;
+  for (const char* name : {"Left", "Right"}) {
+    Button* b = ui::CreateButton(name, canvas->transform(), {300, 100}, name);
+    b->GetComponent<engine::RectTransform>()->SetAnchoredPosition({name[0] == 'L' ? -300.0f : 300.0f, 0});
+    b->onClick().AddListener([&clicked, name] { clicked.push_back(name); });
+  }
+  auto left = input.WidgetCentre("Left"), right = input.WidgetCentre("Right");
+  ASSERT_TRUE(left && right);
+  input.Press(*left);
+  input.Release();
+  h.Step(3);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Left"}));
+
+  engine::Input::SetMouseButton(0, true, *right);
+  engine::Input::SetMouseButton(0, false, *right);
+  h.Step(3);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Left", "Right"}));
+
+  input.Press(*right);
+  input.Release();
+  input.Press(*left);
+  input.Release();
+  h.Step(5);
+  EXPECT_EQ(clicked, (std::vector<std::string>{"Left", "Right", "Right", "Left"}));
+}
+
 TEST_F(Widgets, PressThatLeavesTheButtonOrStartsBesideItDoesNotClick) {
   int clicks = 0;
   CountingButton("B", clicks);

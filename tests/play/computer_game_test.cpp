@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 #include "tests/play/game_fixture.h"
@@ -16,6 +17,13 @@ struct ComputerCase {
   bool anime;
   int maxPlies;
 };
+
+// A failing case names itself and its settings.
+void PrintTo(const ComputerCase& c, std::ostream* os) {
+  *os << c.name << " (level " << c.level << (c.fellow ? ", computer on both sides" : "")
+      << (c.white ? ", person white" : ", person black") << ", drop " << c.drop << ", handicap " << c.handicap
+      << (c.anime ? ", animated" : "") << ")";
+}
 
 class ComputerGame : public GameTest, public ::testing::WithParamInterface<ComputerCase> {
  protected:

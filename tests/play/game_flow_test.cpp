@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
+
 #include "tests/play/game_fixture.h"
 #include "play/taikyoku_log_manager.h"
 
@@ -57,7 +60,11 @@ TEST_P(TwoPeople, ScholarsMateEndsTheGameWithLogCountersAndUpload) {
   EXPECT_EQ(pm->nante, 7);
 }
 
-INSTANTIATE_TEST_SUITE_P(AnimationAndView, TwoPeople, ::testing::Combine(::testing::Bool(), ::testing::Bool()));
+INSTANTIATE_TEST_SUITE_P(AnimationAndView, TwoPeople, ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<std::tuple<bool, bool>>& info) {
+                           return std::string(std::get<0>(info.param) ? "Animated" : "Still") +
+                                  (std::get<1>(info.param) ? "Board2D" : "Board3D");
+                         });
 
 TEST_F(GameTest, CastlingEnPassantAndPromotionAreRecordedAndMirrored) {
   Boot();

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <ostream>
 #include <thread>
 #include <vector>
 
@@ -151,6 +152,8 @@ struct Damage {
   const char* name;
   std::string (*make)(const std::string& good);
 };
+
+void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
 
 std::string Truncated(const std::string& g) { return g.substr(0, g.size() - 1); }
 std::string HeaderOnly(const std::string& g) { return g.substr(0, 16); }
