@@ -1,10 +1,9 @@
 #include "frame/exit_dialog.h"
 
-#include <random>
-
 #include "frame/save_data.h"
 #include "frame/save_data_store.h"
 #include "platform/engine/application.h"
+#include "platform/engine/random.h"
 #include "platform/engine/rect_transform.h"
 
 namespace {
@@ -18,12 +17,6 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 std::string WithLineBreaks(std::string text) {
   ReplaceAll(text, "\\n", "\n");
   return text;
-}
-
-int Pick(int count) {
-  if (ExitDialog::pickIndex) return ExitDialog::pickIndex(count);
-  static std::mt19937 random{std::random_device{}()};
-  return std::uniform_int_distribution<int>(0, count - 1)(random);
 }
 
 void Place(engine::Image* button, float x, float width) {
@@ -73,8 +66,7 @@ bool ExitDialog::PickLink() {
   std::vector<std::string> titlesEn = SplitList(ServerButtonTitleStringEN2());
   std::vector<std::string> urls = SplitList(ServerButtonUrlString);
   if (titles.empty() || titles.size() != titlesEn.size() || titles.size() != urls.size()) return false;
-  std::size_t i = static_cast<std::size_t>(Pick(static_cast<int>(titles.size())));
-  if (i >= titles.size()) i = 0;
+  std::size_t i = static_cast<std::size_t>(engine::Random::Range(0, static_cast<int>(titles.size())));
   ServerButtonTitleString = WithLineBreaks(titles[i]);
   ServerButtonTitleStringEn = WithLineBreaks(titlesEn[i]);
   std::string url = urls[i];

@@ -2,7 +2,6 @@
 // back-end sends; each time the dialog opens it picks one of the offered links at random.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,9 +38,6 @@ class ExitDialog : public engine::Cloneable<ExitDialog> {
   static void SetServerButtonTitleStringEN2(const std::string& v);
   static std::string ServerButtonUrlString2();
   static void SetServerButtonUrlString2(const std::string& v);
-
-  // Picks an index from 0 to count - 1; the engine's random source unless a test sets another.
-  static inline std::function<int(int count)> pickIndex;
 
   engine::Ref<engine::Text> buttonText;
   engine::Ref<engine::GameObject> urlButton;

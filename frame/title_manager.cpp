@@ -2,14 +2,30 @@
 
 #include "frame/main_manager.h"
 #include "frame/save_data.h"
+#include "frame/widgets/dialog_open_close.h"
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
 #include "platform/engine/ui_graphic.h"
 
+namespace {
+
+// The dialog counts as hidden once it is on its way out, so the key brings it back at once.
+void ShowOrHide(engine::GameObject* dialog) {
+  auto* animated = dialog->GetComponent<DialogOpenClose>();
+  bool shown = dialog->activeSelf() && !(animated && animated->closeFlg);
+  if (!animated)
+    dialog->SetActive(!shown);
+  else if (shown)
+    animated->End();
+  else
+    animated->Open();
+}
+
+}  // namespace
+
 void TitleManager::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && exitDialog)
-    exitDialog->SetActive(!exitDialog->activeSelf());
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && exitDialog) ShowOrHide(exitDialog.get());
   UpdateNetPlay();
 }
 

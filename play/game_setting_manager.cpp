@@ -6,6 +6,7 @@
 #include "frame/localization.h"
 #include "frame/save_data.h"
 #include "frame/scene_change.h"
+#include "play/kifu_dialog.h"
 #include "play/piece_manager.h"
 
 namespace {
@@ -101,7 +102,7 @@ void GameSettingManager::ChangeHandicap(int index) {
 
 void GameSettingManager::GameStart() {
   if (online && !SaveData::CPU()) {
-    if (chooseDialog) chooseDialog->SetActive(true);
+    kifu_dialog::Open(chooseDialog.get());
     return;
   }
   StartMatch(false);

@@ -7,6 +7,7 @@
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_dropdown.h"
 #include "play/game_setting_manager.h"
+#include "play/kifu_dialog.h"
 #include "scenes/scene_list.h"
 #include "scenes/title_scene.h"
 #include "scenes/ui_kit.h"
@@ -106,9 +107,8 @@ void BuildChooseDialog(GameSettingManager* gs, GameObject* canvas) {
   GameObject* window = d.frame;
   MakeText("OnlineChooseText", window, {0.5f, 1}, {0, -150}, {800, 200}, "net15", 44);
   engine::Ref<GameObject> dialog(layer);
-  MakeButton("OnlineChooseClose", window, {0.5f, 0}, {0, 100}, {320, 110}, "t16", [dialog] {
-    if (dialog) dialog->SetActive(false);
-  });
+  MenuButton("OnlineChooseClose", window, {0.5f, 0}, {0, 100}, {320, 110}, "t16",
+             [dialog] { kifu_dialog::Close(dialog.get()); }, true);
   gs->chooseDialog = layer;
 }
 
@@ -156,10 +156,10 @@ void BuildGameSettingScene() {
   gs->debugObject = debug;
   gs->dropdownCPU2Level = MakeDropdown("Cpu2LevelDropdown", debug, -1050, "t28", bind(&GameSettingManager::ChangeCPU2Level));
 
-  MakeButton("StartButton", canvas, {0.5f, 1}, {0, -1280}, {640, 130}, "t23", [ref] {
+  MenuButton("StartButton", canvas, {0.5f, 1}, {0, -1280}, {640, 130}, "t23", [ref] {
     if (ref) ref->GameStart();
-  }, "", 52);
-  MakeButton("AIGameStartButton", canvas, {0.5f, 1}, {0, -1440}, {640, 120}, "t19", [ref] {
+  }, false, 52);
+  MenuButton("AIGameStartButton", canvas, {0.5f, 1}, {0, -1440}, {640, 120}, "t19", [ref] {
     if (ref) ref->AIGameStart();
   });
   AddWayBackToTitle(canvas, {0.5f, 0}, {0, 140});

@@ -9,8 +9,11 @@
 #include "frame/scene_change.h"
 #include "frame/sound_manager.h"
 #include "frame/title_manager.h"
+#include "frame/widgets/button_sound.h"
+#include "frame/widgets/dialog_open_close.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
+#include "play/kifu_dialog.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
 
@@ -39,20 +42,19 @@ void BuildExitDialog(TitleManager* title, GameObject* canvas) {
   MakeText("ExitText", window, {0.5f, 1}, {0, -120}, {760, 140}, "t8", 50);
   engine::Ref<TitleManager> ref(title);
   engine::Ref<GameObject> dialog(layer);
-  engine::Button* yes = MakeButton("ExitYes", window, {0.5f, 0}, {-ExitDialog::SideNormalPosition, 100},
+  engine::Button* yes = MenuButton("ExitYes", window, {0.5f, 0}, {-ExitDialog::SideNormalPosition, 100},
                                    {ExitDialog::SideNormalSize, 110}, "t9", [ref] {
                                      if (ref) ref->ExitButton();
                                    });
-  engine::Button* no = MakeButton("ExitNo", window, {0.5f, 0}, {ExitDialog::SideNormalPosition, 100},
-                                  {ExitDialog::SideNormalSize, 110}, "t15", [dialog] {
-                                    if (dialog) dialog->SetActive(false);
-                                  });
+  engine::Button* no = MenuButton("ExitNo", window, {0.5f, 0}, {ExitDialog::SideNormalPosition, 100},
+                                  {ExitDialog::SideNormalSize, 110}, "t15",
+                                  [dialog] { kifu_dialog::Close(dialog.get()); }, true);
   // The link sits between the two when the back-end offers one; its title may have two lines.
   auto* exit = layer->AddComponent<ExitDialog>();
   engine::Ref<ExitDialog> exitRef(exit);
-  engine::Button* link = MakeButton("ExitLink", window, {0.5f, 0}, {0, 100}, {230, 110}, "", [exitRef] {
+  engine::Button* link = MenuButton("ExitLink", window, {0.5f, 0}, {0, 100}, {230, 110}, "", [exitRef] {
     if (exitRef) exitRef->UrlButtonOpen();
-  }, "", 30);
+  }, false, 30);
   exit->leftButton = yes->GetComponent<engine::Image>();
   exit->rightButton = no->GetComponent<engine::Image>();
   exit->urlButton = link->gameObject();
@@ -62,10 +64,27 @@ void BuildExitDialog(TitleManager* title, GameObject* canvas) {
 
 }  // namespace
 
+engine::Button* MenuButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                           const std::string& key, std::function<void()> onClick, bool cancel, int fontSize) {
+  engine::Image* bg = MakeImage(name, parent, anchor, pos, size, palette::button);
+  auto* button = bg->gameObject()->AddComponent<engine::Button>();
+  auto* sound = bg->gameObject()->AddComponent<ButtonSound>();
+  MakeText("Text", bg->gameObject(), {0.5f, 0.5f}, {0, 0}, size, key, fontSize, palette::buttonText);
+  engine::Ref<ButtonSound> soundRef(sound);
+  button->onClick().AddListener([soundRef, cancel, onClick = std::move(onClick)] {
+    if (soundRef) soundRef->Play(cancel);
+    if (onClick) onClick();
+  });
+  return button;
+}
+
 MenuDialog MakeMenuDialog(const std::string& name, GameObject* canvas, Vector2 frameSize) {
   GameObject* root = MakeStretch(name, canvas)->gameObject();
-  MakeStretch("Back Filter", root)->gameObject()->AddComponent<engine::Image>()->SetColor(palette::dim);
-  GameObject* frame = MakeImage("Frame", root, {0.5f, 0.5f}, {0, 0}, frameSize, palette::panel)->gameObject();
+  MakeStretch(DialogOpenClose::BackFilterName, root)->gameObject()->AddComponent<engine::Image>()->SetColor(
+      palette::dim);
+  GameObject* frame =
+      MakeImage(DialogOpenClose::FrameName, root, {0.5f, 0.5f}, {0, 0}, frameSize, palette::panel)->gameObject();
+  root->AddComponent<DialogOpenClose>();
   root->SetActive(false);
   return {root, frame};
 }
@@ -76,8 +95,8 @@ void AddBackdrop(GameObject* canvas) {
 }
 
 engine::Button* AddWayBackToTitle(GameObject* canvas, Vector2 anchor, Vector2 pos) {
-  engine::Button* back = MakeButton("BackButton", canvas, anchor, pos, {300, 110}, "t24",
-                                    [] { SceneChange::FadeInOut(kTitle); });
+  engine::Button* back = MenuButton("BackButton", canvas, anchor, pos, {300, 110}, "t24",
+                                    [] { SceneChange::FadeInOut(kTitle); }, true);
   GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kTitle;
   return back;
 }
@@ -93,7 +112,7 @@ void BuildTitleScene() {
 
   float y = -560;
   auto menu = [&](const char* name, const char* key, std::function<void()> action) {
-    engine::Button* b = MakeButton(name, canvas, {0.5f, 1}, {0, y}, kMenuButton, key,
+    engine::Button* b = MenuButton(name, canvas, {0.5f, 1}, {0, y}, kMenuButton, key,
                                    [ref, action = std::move(action)] {
                                      if (!ref) return;
                                      action();

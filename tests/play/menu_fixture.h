@@ -45,7 +45,6 @@ class MenuTest : public ::testing::Test {
     PlayHooks::Current() = PlayHooks();
     PieceManager::LoadKifuNo = 0;
     PieceManager::KnightTour = false;
-    ExitDialog::pickIndex = nullptr;
     Debug::SetIsDebugBuild(false);
     store::Prefs::DeleteAll();
     Localization::ResetInstance();

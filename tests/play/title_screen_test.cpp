@@ -7,12 +7,18 @@
 #include "frame/exit_dialog.h"
 #include "frame/title_manager.h"
 #include "platform/engine/application.h"
+#include "platform/engine/random.h"
 #include "platform/engine/rect_transform.h"
 #include "tests/play/menu_fixture.h"
 
 namespace {
 
-using TitleTest = MenuTest;
+class TitleTest : public MenuTest {
+ protected:
+  bool Closed() {
+    return harness->StepUntil([this] { return harness->Find("ExitDialog") == nullptr; }, 60);
+  }
+};
 
 engine::Vector2 Placed(test_support::Harness& h, const std::string& name) {
   auto* rt = h.Find(name)->GetComponent<engine::RectTransform>();
@@ -38,12 +44,13 @@ TEST_F(TitleTest, TheBackKeyOpensAndClosesTheExitDialogWhoseYesQuits) {
   EXPECT_EQ(Placed(*harness, "ExitYes").x, -ExitDialog::SideNormalPosition);
   EXPECT_EQ(Placed(*harness, "ExitNo").x, ExitDialog::SideNormalPosition);
   EXPECT_EQ(Placed(*harness, "ExitNo").y, ExitDialog::SideNormalSize);
+  // It closes with its animation.
   harness->PressBackKey();
-  EXPECT_EQ(harness->Find("ExitDialog"), nullptr);
+  EXPECT_TRUE(Closed());
 
   harness->PressBackKey();
   ASSERT_TRUE(Click("ExitNo"));
-  EXPECT_EQ(harness->Find("ExitDialog"), nullptr);
+  EXPECT_TRUE(Closed());
   EXPECT_FALSE(engine::Application::quitRequested());
   harness->PressBackKey();
   ASSERT_TRUE(Click("ExitYes"));
@@ -54,6 +61,7 @@ TEST_F(TitleTest, TheBackKeyOpensAndClosesTheExitDialogWhoseYesQuits) {
 // one index, never a mix.
 TEST_F(TitleTest, EveryOpeningPicksOneWholeLink) {
   StoreLinks("A\u25CFB", "a\u25CFb", "https://one.test/\u25CFhttps://two.test/");
+  engine::Random::InitState(7);
   Boot();
   std::set<std::string> seen;
   for (int i = 0; i < 40; ++i) {
@@ -70,6 +78,7 @@ TEST_F(TitleTest, EveryOpeningPicksOneWholeLink) {
     EXPECT_EQ(ExitDialog::ServerButtonTitleString, shown == "a" ? "A" : "B");
     seen.insert(shown);
     harness->PressBackKey();
+    ASSERT_TRUE(Closed());
   }
   EXPECT_EQ(seen.size(), 2u);
   // With the link the buttons make room for it.
@@ -148,7 +157,7 @@ TEST_F(TitleTest, TheOnlineButtonIsLockedUntilOnlinePlayIsOffered) {
   EXPECT_EQ(PieceManager::LoadKifuNo, 4);
   EXPECT_TRUE(SaveData::CPUFellow());
   ASSERT_TRUE(Click("OnlineChooseClose"));
-  EXPECT_EQ(harness->Find("OnlineChooseDialog"), nullptr);
+  EXPECT_TRUE(harness->StepUntil([this] { return harness->Find("OnlineChooseDialog") == nullptr; }, 60));
 }
 
 // The knight's tour leads to its placeholder; a match started after it is a match again.
