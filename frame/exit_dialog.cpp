@@ -32,7 +32,9 @@ void Place(engine::Image* button, float x, float width) {
 
 int ExitDialog::ServerUrlButtonUse2() { return save_data_store::GetInt(ServerUrlButtonUse2Key, 0); }
 void ExitDialog::SetServerUrlButtonUse2(int v) { save_data_store::SetInt(ServerUrlButtonUse2Key, v); }
-std::string ExitDialog::ServerButtonTitleString2() { return save_data_store::GetString(ServerButtonTitleString2Key, ""); }
+std::string ExitDialog::ServerButtonTitleString2() {
+  return save_data_store::GetString(ServerButtonTitleString2Key, "");
+}
 void ExitDialog::SetServerButtonTitleString2(const std::string& v) {
   save_data_store::SetString(ServerButtonTitleString2Key, v);
 }

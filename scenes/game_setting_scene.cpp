@@ -144,17 +144,20 @@ void BuildGameSettingScene() {
   });
   gs->onlineCoverList.push_back(MakeCover("OnlineCoverColour", canvas, -490, 140));
 
-  gs->dropdownCPULevel = MakeDropdown("CpuLevelDropdown", canvas, -660, "t27", bind(&GameSettingManager::ChangeCPULevel));
+  gs->dropdownCPULevel =
+      MakeDropdown("CpuLevelDropdown", canvas, -660, "t27", bind(&GameSettingManager::ChangeCPULevel));
   gs->cpuLevelCover = MakeCover("CpuLevelCover", canvas, -660, 120);
 
   gs->dropdownDrop = MakeDropdown("DropDropdown", canvas, -790, "t21", bind(&GameSettingManager::ChangeDrop));
-  gs->dropdownHandicap = MakeDropdown("HandicapDropdown", canvas, -920, "t22", bind(&GameSettingManager::ChangeHandicap));
+  gs->dropdownHandicap =
+      MakeDropdown("HandicapDropdown", canvas, -920, "t22", bind(&GameSettingManager::ChangeHandicap));
   gs->onlineCoverList.push_back(MakeCover("OnlineCoverVariants", canvas, -855, 250));
 
   // Last of the rows, so that the screen has no gap without it.
   GameObject* debug = MakeStretch("DebugObject", canvas)->gameObject();
   gs->debugObject = debug;
-  gs->dropdownCPU2Level = MakeDropdown("Cpu2LevelDropdown", debug, -1050, "t28", bind(&GameSettingManager::ChangeCPU2Level));
+  gs->dropdownCPU2Level =
+      MakeDropdown("Cpu2LevelDropdown", debug, -1050, "t28", bind(&GameSettingManager::ChangeCPU2Level));
 
   MenuButton("StartButton", canvas, {0.5f, 1}, {0, -1280}, {640, 130}, "t23", [ref] {
     if (ref) ref->GameStart();

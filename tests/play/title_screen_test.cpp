@@ -198,3 +198,17 @@ TEST_F(TitleTest, OptionsAndHelpOpenFromTheMenuAndLeadBack) {
   ASSERT_TRUE(Click("BackButton"));
   ASSERT_TRUE(Reach(scenes::kTitle));
 }
+
+// Records and statistics are their own screens, reached from the menu with a way back.
+TEST_F(TitleTest, RecordsAndStatisticsOpenFromTheMenu) {
+  PieceManager::KnightTour = true;
+  Boot();
+  for (auto [button, scene] :
+       {std::pair{"KifuListButton", scenes::kKifuList}, std::pair{"RecordButton", scenes::kRecord}}) {
+    ASSERT_TRUE(Click(button)) << button;
+    ASSERT_TRUE(Reach(scene)) << scene;
+    EXPECT_FALSE(PieceManager::KnightTour);
+    ASSERT_TRUE(Click("BackButton")) << scene;
+    ASSERT_TRUE(Reach(scenes::kTitle)) << scene;
+  }
+}
