@@ -89,7 +89,7 @@ int RunGame(const GameOptions& options) {
     std::cerr << "chess-game: no scene named " << options.scene << "\n";
     return 2;
   }
-  const std::string boot = options.scene.empty() ? "Game" : options.scene;
+  const std::string boot = options.scene.empty() ? scenes::kTitle : options.scene;
   if (!options.headless) {
     desktop::RunOptions run;
     run.maxFrames = options.framesGiven ? options.frames : 0;

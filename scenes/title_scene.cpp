@@ -1,0 +1,162 @@
+#include "scenes/title_scene.h"
+
+#include <functional>
+#include <string>
+
+#include "frame/escape_manager.h"
+#include "frame/exit_dialog.h"
+#include "frame/save_data.h"
+#include "frame/scene_change.h"
+#include "frame/sound_manager.h"
+#include "frame/title_manager.h"
+#include "frame/widgets/button_sound.h"
+#include "frame/widgets/dialog_open_close.h"
+#include "platform/engine/scene.h"
+#include "platform/engine/ui_build.h"
+#include "play/kifu_dialog.h"
+#include "scenes/scene_list.h"
+#include "scenes/ui_kit.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::GameObject;
+using engine::Vector2;
+using namespace ui_kit;
+
+constexpr Color kBackdrop{0.07f, 0.08f, 0.10f, 1};
+constexpr Vector2 kMenuButton{680, 112};
+
+// Which opponent the set-up screen starts with; the set-up screen decides the rest.
+void ToSetUp(bool computer, bool computerFellow) {
+  SaveData::SetCPU(computer);
+  SaveData::SetCPUFellow(computerFellow);
+  SceneChange::FadeInOut(kGameSetting);
+}
+
+void BuildExitDialog(TitleManager* title, GameObject* canvas) {
+  MenuDialog d = MakeMenuDialog("ExitDialog", canvas, {820, 460});
+  GameObject* layer = d.root;
+  GameObject* window = d.frame;
+  MakeText("ExitText", window, {0.5f, 1}, {0, -120}, {760, 140}, "t8", 50);
+  engine::Ref<TitleManager> ref(title);
+  engine::Ref<GameObject> dialog(layer);
+  engine::Button* yes = MenuButton("ExitYes", window, {0.5f, 0}, {-ExitDialog::SideNormalPosition, 100},
+                                   {ExitDialog::SideNormalSize, 110}, "t9", [ref] {
+                                     if (ref) ref->ExitButton();
+                                   });
+  engine::Button* no = MenuButton("ExitNo", window, {0.5f, 0}, {ExitDialog::SideNormalPosition, 100},
+                                  {ExitDialog::SideNormalSize, 110}, "t15",
+                                  [dialog] { kifu_dialog::Close(dialog.get()); }, true);
+  // The link sits between the two when the back-end offers one; its title may have two lines.
+  auto* exit = layer->AddComponent<ExitDialog>();
+  engine::Ref<ExitDialog> exitRef(exit);
+  engine::Button* link = MenuButton("ExitLink", window, {0.5f, 0}, {0, 100}, {230, 110}, "", [exitRef] {
+    if (exitRef) exitRef->UrlButtonOpen();
+  }, false, 30);
+  exit->leftButton = yes->GetComponent<engine::Image>();
+  exit->rightButton = no->GetComponent<engine::Image>();
+  exit->urlButton = link->gameObject();
+  exit->buttonText = link->GetComponentInChildren<engine::Text>(true);
+  title->exitDialog = layer;
+}
+
+}  // namespace
+
+engine::Button* MenuButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
+                           const std::string& key, std::function<void()> onClick, bool cancel, int fontSize) {
+  engine::Image* bg = MakeImage(name, parent, anchor, pos, size, palette::button);
+  auto* button = bg->gameObject()->AddComponent<engine::Button>();
+  auto* sound = bg->gameObject()->AddComponent<ButtonSound>();
+  MakeText("Text", bg->gameObject(), {0.5f, 0.5f}, {0, 0}, size, key, fontSize, palette::buttonText);
+  engine::Ref<ButtonSound> soundRef(sound);
+  button->onClick().AddListener([soundRef, cancel, onClick = std::move(onClick)] {
+    if (soundRef) soundRef->Play(cancel);
+    if (onClick) onClick();
+  });
+  return button;
+}
+
+MenuDialog MakeMenuDialog(const std::string& name, GameObject* canvas, Vector2 frameSize) {
+  GameObject* root = MakeStretch(name, canvas)->gameObject();
+  MakeStretch(DialogOpenClose::BackFilterName, root)->gameObject()->AddComponent<engine::Image>()->SetColor(
+      palette::dim);
+  GameObject* frame =
+      MakeImage(DialogOpenClose::FrameName, root, {0.5f, 0.5f}, {0, 0}, frameSize, palette::panel)->gameObject();
+  root->AddComponent<DialogOpenClose>();
+  root->SetActive(false);
+  return {root, frame};
+}
+
+void AddBackdrop(GameObject* canvas) {
+  engine::RectTransform* rt = MakeStretch("Backdrop", canvas);
+  rt->gameObject()->AddComponent<engine::Image>()->SetColor(kBackdrop);
+}
+
+engine::Button* AddWayBackToTitle(GameObject* canvas, Vector2 anchor, Vector2 pos) {
+  engine::Button* back = MenuButton("BackButton", canvas, anchor, pos, {300, 110}, "t24",
+                                    [] { SceneChange::FadeInOut(kTitle); }, true);
+  GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kTitle;
+  return back;
+}
+
+void BuildTitleScene() {
+  GameObject* canvas = MakeCanvas("Canvas", 0);
+  engine::ui::CreateEventSystem();
+  AddBackdrop(canvas);
+  auto* title = canvas->AddComponent<TitleManager>();
+  engine::Ref<TitleManager> ref(title);
+  MakeText("TitleText", canvas, {0.5f, 1}, {0, -230}, {900, 200}, "t0", 120);
+  MakePicture("TitlePieces", canvas, {0.5f, 1}, {0, -390}, {600, 110}, TextSprite("♚♛♜♝♞♟", {600, 110}));
+
+  float y = -560;
+  auto menu = [&](const char* name, const char* key, std::function<void()> action) {
+    engine::Button* b = MenuButton(name, canvas, {0.5f, 1}, {0, y}, kMenuButton, key,
+                                   [ref, action = std::move(action)] {
+                                     if (!ref) return;
+                                     action();
+                                   });
+    y -= 138;
+    return b;
+  };
+  // Every way in but the knight's tour starts a match, even after a knight's-tour stage.
+  auto match = [ref](std::function<void()> then) {
+    return [ref, then = std::move(then)] {
+      ref->SetKnightTour(false);
+      then();
+    };
+  };
+  menu("VsComputerButton", "t18", match([] { ToSetUp(true, false); }));
+  menu("TwoPlayersButton", "t17", match([] { ToSetUp(false, false); }));
+  menu("ComputerVsComputerButton", "t19", match([] { ToSetUp(true, true); }));
+  // With online play offered, the set-up screen's person is the online opponent.
+  engine::Button* net = menu("NetPlayButton", "t6", match([] { ToSetUp(false, false); }));
+  net->GetComponentInChildren<engine::Text>()->SetColor({0.1f, 0.12f, 0.16f, 1});
+  title->netPlayButton = net;
+  engine::Image* lock = MakePicture("NetPlayLock", net->gameObject(), {1, 0.5f}, {-60, 0}, {80, 80},
+                                    TextSprite("✕", {80, 80}), {0.35f, 0.1f, 0.1f, 1});
+  title->lockImage = lock->gameObject();
+  menu("KnightTourButton", "t5", [ref] {
+    ref->SetKnightTour(true);
+    SceneChange::FadeInOut(kStageSelect);
+  });
+  menu("KifuListButton", "t2", match([] { SceneChange::FadeInOut(kKifuList); }));
+  menu("RecordButton", "t7", match([] { SceneChange::FadeInOut(kRecord); }));
+  menu("OptionButton", "t3", match([] { SceneChange::FadeInOut(kOption); }));
+  menu("HelpButton", "t4", match([] { SceneChange::FadeInOut(kHelp); }));
+  title->UpdateNetPlay();
+
+  BuildExitDialog(title, canvas);
+
+  auto* music = GameObject::Create("Music")->AddComponent<PlaySound>();
+  music->_bgm = true;
+  music->_name = "bgm_title";
+  music->_onEnable = true;
+  music->SetEnabled(false);
+  music->SetEnabled(true);
+}
+
+void RegisterTitleScene(int buildIndex) { engine::SceneManager::RegisterScene(kTitle, buildIndex, BuildTitleScene); }
+
+}  // namespace scenes

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <tuple>
+
+#include "frame/exit_dialog.h"
+#include "frame/title_manager.h"
+#include "platform/engine/application.h"
+#include "platform/engine/random.h"
+#include "platform/engine/rect_transform.h"
+#include "tests/play/menu_fixture.h"
+
+namespace {
+
+class TitleTest : public MenuTest {
+ protected:
+  bool Closed() {
+    return harness->StepUntil([this] { return harness->Find("ExitDialog") == nullptr; }, 60);
+  }
+};
+
+engine::Vector2 Placed(test_support::Harness& h, const std::string& name) {
+  auto* rt = h.Find(name)->GetComponent<engine::RectTransform>();
+  return {rt->anchoredPosition().x, rt->sizeDelta().x};
+}
+
+void StoreLinks(const std::string& titles, const std::string& titlesEn, const std::string& urls, int use = 1) {
+  ExitDialog::SetServerUrlButtonUse2(use);
+  ExitDialog::SetServerButtonTitleString2(titles);
+  ExitDialog::SetServerButtonTitleStringEN2(titlesEn);
+  ExitDialog::SetServerButtonUrlString2(urls);
+}
+
+}  // namespace
+
+TEST_F(TitleTest, TheBackKeyOpensAndClosesTheExitDialogWhoseYesQuits) {
+  Boot();
+  EXPECT_EQ(harness->Find("ExitDialog"), nullptr);
+  harness->PressBackKey();
+  ASSERT_NE(harness->Find("ExitDialog"), nullptr);
+  // Nothing stored: no link, the two buttons in their normal places.
+  EXPECT_EQ(harness->Find("ExitLink"), nullptr);
+  EXPECT_EQ(Placed(*harness, "ExitYes").x, -ExitDialog::SideNormalPosition);
+  EXPECT_EQ(Placed(*harness, "ExitNo").x, ExitDialog::SideNormalPosition);
+  EXPECT_EQ(Placed(*harness, "ExitNo").y, ExitDialog::SideNormalSize);
+  // It closes with its animation.
+  harness->PressBackKey();
+  EXPECT_TRUE(Closed());
+
+  harness->PressBackKey();
+  ASSERT_TRUE(Click("ExitNo"));
+  EXPECT_TRUE(Closed());
+  EXPECT_FALSE(engine::Application::quitRequested());
+  harness->PressBackKey();
+  ASSERT_TRUE(Click("ExitYes"));
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+
+// Each opening picks one offered link: the Japanese title, the English title and the address of
+// one index, never a mix.
+TEST_F(TitleTest, EveryOpeningPicksOneWholeLink) {
+  StoreLinks("A\u25CFB", "a\u25CFb", "https://one.test/\u25CFhttps://two.test/");
+  engine::Random::InitState(7);
+  Boot();
+  std::set<std::string> seen;
+  for (int i = 0; i < 40; ++i) {
+    harness->PressBackKey();
+    ASSERT_NE(harness->Find("ExitLink"), nullptr);
+    std::string shown = harness->TextOf("ExitLink").value_or("");
+    std::string url = ExitDialog::ServerButtonUrlString;
+    if (shown == "a")
+      EXPECT_EQ(url, "https://one.test/");
+    else if (shown == "b")
+      EXPECT_EQ(url, "https://two.test/");
+    else
+      ADD_FAILURE() << "shown " << shown;
+    EXPECT_EQ(ExitDialog::ServerButtonTitleString, shown == "a" ? "A" : "B");
+    seen.insert(shown);
+    harness->PressBackKey();
+    ASSERT_TRUE(Closed());
+  }
+  EXPECT_EQ(seen.size(), 2u);
+  // With the link the buttons make room for it.
+  harness->PressBackKey();
+  EXPECT_EQ(Placed(*harness, "ExitYes").x, -ExitDialog::SideUsePosition);
+  EXPECT_EQ(Placed(*harness, "ExitNo").x, ExitDialog::SideUsePosition);
+  EXPECT_EQ(Placed(*harness, "ExitNo").y, ExitDialog::SideUseSize);
+}
+
+TEST_F(TitleTest, TheLinkShowsTwoLinesInThePlayersLanguageAndOpensWithoutItsLineEnd) {
+  StoreLinks("\u65B0\u4F5C\\n\u30B2\u30FC\u30E0", "New\\nGame", "https://store.test/app\\r\\n\r\n");
+  SaveData::SetJapanese(true);
+  Boot();
+  harness->PressBackKey();
+  EXPECT_EQ(harness->TextOf("ExitLink"), "\u65B0\u4F5C\n\u30B2\u30FC\u30E0");
+  EXPECT_EQ(ExitDialog::ServerButtonTitleStringEn, "New\nGame");
+  ASSERT_TRUE(Click("ExitLink"));
+  EXPECT_EQ(engine::Application::lastOpenedURL(), "https://store.test/app");
+}
+
+// (stored flag, Japanese titles, English titles, addresses): the link button stays hidden, and
+// the two buttons keep their normal places.
+using HiddenLink = std::tuple<const char*, int, const char*, const char*, const char*>;
+class TitleHiddenLinkTest : public MenuTest, public ::testing::WithParamInterface<HiddenLink> {};
+
+TEST_P(TitleHiddenLinkTest, NothingToOpenMeansNoLinkButton) {
+  auto [name, use, titles, titlesEn, urls] = GetParam();
+  StoreLinks(titles, titlesEn, urls, use);
+  Boot();
+  harness->PressBackKey();
+  ASSERT_NE(harness->Find("ExitDialog"), nullptr) << name;
+  EXPECT_EQ(harness->Find("ExitLink"), nullptr) << name;
+  EXPECT_EQ(Placed(*harness, "ExitYes").x, -ExitDialog::SideNormalPosition) << name;
+  EXPECT_EQ(Placed(*harness, "ExitYes").y, ExitDialog::SideNormalSize) << name;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Links, TitleHiddenLinkTest,
+    ::testing::Values(HiddenLink{"FlagOff", 0, "A", "a", "https://one.test/"},
+                      HiddenLink{"LengthsDiffer", 1, "A\u25CFB", "a", "https://one.test/\u25CFhttps://two.test/"},
+                      HiddenLink{"NothingStored", 1, "", "", ""},
+                      // A stray byte of the separator's three is no separator.
+                      HiddenLink{"PartOfTheSeparator", 1, "A\xE2\x97" "B", "a\u25CFb", "u\u25CFv"}),
+    [](const ::testing::TestParamInfo<HiddenLink>& info) { return std::string(std::get<0>(info.param)); });
+
+TEST_F(TitleTest, TheOnlineButtonIsLockedUntilOnlinePlayIsOffered) {
+  Boot();
+  auto* net = harness->FindComponent<engine::Button>("NetPlayButton");
+  ASSERT_NE(net, nullptr);
+  EXPECT_FALSE(net->interactable());
+  EXPECT_NE(harness->Find("NetPlayLock"), nullptr);
+  EXPECT_TRUE(Tap("NetPlayButton"));
+  harness->Step(40);
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kTitle);
+
+  SaveData::SetDispNetPlay(true);
+  harness->Step(1);
+  EXPECT_TRUE(net->interactable());
+  EXPECT_EQ(harness->Find("NetPlayLock"), nullptr);
+  ASSERT_TRUE(Click("NetPlayButton"));
+  ASSERT_TRUE(Reach(scenes::kGameSetting));
+  EXPECT_FALSE(SaveData::CPU());
+  // The person is the online opponent: the start button opens the online choice and writes
+  // nothing.
+  EXPECT_EQ(harness->TextOf("HumanToggle"), Localization::GetText("net12"));
+  // Colour and variants are the match's to decide.
+  EXPECT_NE(harness->Find("OnlineCoverColour"), nullptr);
+  EXPECT_NE(harness->Find("OnlineCoverVariants"), nullptr);
+  PieceManager::LoadKifuNo = 4;
+  SaveData::SetCPUFellow(true);
+  ASSERT_TRUE(Click("StartButton"));
+  harness->Step(40);
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kGameSetting);
+  EXPECT_NE(harness->Find("OnlineChooseDialog"), nullptr);
+  EXPECT_EQ(harness->TextOf("OnlineChooseText"), Localization::GetText("net15"));
+  EXPECT_EQ(PieceManager::LoadKifuNo, 4);
+  EXPECT_TRUE(SaveData::CPUFellow());
+  ASSERT_TRUE(Click("OnlineChooseClose"));
+  EXPECT_TRUE(harness->StepUntil([this] { return harness->Find("OnlineChooseDialog") == nullptr; }, 60));
+}
+
+// The knight's tour leads to its placeholder; a match started after it is a match again.
+TEST_F(TitleTest, TheKnightsTourSwitchHoldsUntilAnotherButtonStartsAMatch) {
+  PieceManager::LoadKifuNo = 3;
+  Boot();
+  ASSERT_TRUE(Click("KnightTourButton"));
+  ASSERT_TRUE(Reach(scenes::kStageSelect));
+  EXPECT_TRUE(PieceManager::KnightTour);
+  EXPECT_EQ(PieceManager::LoadKifuNo, 0);
+  EXPECT_TRUE(MainManager::UseAdVideo);
+  EXPECT_EQ(harness->TextOf("NotYetText"), Localization::GetText("cha16"));
+  harness->PressBackKey();
+  ASSERT_TRUE(Reach(scenes::kTitle));
+  EXPECT_TRUE(PieceManager::KnightTour);
+
+  ASSERT_TRUE(Click("OptionButton"));
+  ASSERT_TRUE(Reach(scenes::kOption));
+  EXPECT_FALSE(PieceManager::KnightTour);
+  ASSERT_TRUE(Click("BackButton"));
+  ASSERT_TRUE(Reach(scenes::kTitle));
+}
+
+// Options and help are whole screens with a way back by button and by the back key.
+TEST_F(TitleTest, OptionsAndHelpOpenFromTheMenuAndLeadBack) {
+  Boot();
+  ASSERT_TRUE(Click("OptionButton"));
+  ASSERT_TRUE(Reach(scenes::kOption));
+  ASSERT_TRUE(Tap("Mark/Box"));
+  EXPECT_FALSE(SaveData::Mark());
+  harness->PressBackKey();
+  ASSERT_TRUE(Reach(scenes::kTitle));
+
+  ASSERT_TRUE(Click("HelpButton"));
+  ASSERT_TRUE(Reach(scenes::kHelp));
+  ASSERT_TRUE(Click("RuleMode"));
+  EXPECT_EQ(harness->TextOf("PageText"), "1/9");
+  ASSERT_TRUE(Click("BackButton"));
+  ASSERT_TRUE(Reach(scenes::kTitle));
+}
+
+// Records and statistics are their own screens, reached from the menu with a way back.
+TEST_F(TitleTest, RecordsAndStatisticsOpenFromTheMenu) {
+  PieceManager::KnightTour = true;
+  Boot();
+  for (auto [button, scene] :
+       {std::pair{"KifuListButton", scenes::kKifuList}, std::pair{"RecordButton", scenes::kRecord}}) {
+    ASSERT_TRUE(Click(button)) << button;
+    ASSERT_TRUE(Reach(scene)) << scene;
+    EXPECT_FALSE(PieceManager::KnightTour);
+    ASSERT_TRUE(Click("BackButton")) << scene;
+    ASSERT_TRUE(Reach(scenes::kTitle)) << scene;
+  }
+}
