@@ -2,7 +2,7 @@
 
 #include "frame/main_manager.h"
 #include "frame/save_data.h"
-#include "frame/widgets/dialog_open_close.h"
+#include "frame/widgets/dialog_display.h"
 #include "platform/engine/application.h"
 #include "platform/engine/input.h"
 #include "platform/engine/log.h"
@@ -12,14 +12,10 @@ namespace {
 
 // The dialog counts as hidden once it is on its way out, so the key brings it back at once.
 void ShowOrHide(engine::GameObject* dialog) {
-  auto* animated = dialog->GetComponent<DialogOpenClose>();
-  bool shown = dialog->activeSelf() && !(animated && animated->closeFlg);
-  if (!animated)
-    dialog->SetActive(!shown);
-  else if (shown)
-    animated->End();
+  if (dialog_display::IsOpen(dialog))
+    dialog_display::Close(dialog);
   else
-    animated->Open();
+    dialog_display::Open(dialog);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include "frame/localization.h"
 #include "frame/save_data.h"
 #include "frame/scene_change.h"
-#include "play/kifu_dialog.h"
+#include "frame/widgets/dialog_display.h"
 #include "play/piece_manager.h"
 
 namespace {
@@ -102,7 +102,7 @@ void GameSettingManager::ChangeHandicap(int index) {
 
 void GameSettingManager::GameStart() {
   if (online && !SaveData::CPU()) {
-    kifu_dialog::Open(chooseDialog.get());
+    dialog_display::Open(chooseDialog.get());
     return;
   }
   StartMatch(false);

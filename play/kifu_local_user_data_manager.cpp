@@ -6,18 +6,18 @@
 #include "frame/localization.h"
 #include "frame/save_data.h"
 #include "frame/scene_change.h"
+#include "frame/widgets/dialog_display.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/transform.h"
 #include "platform/store/prefs.h"
-#include "play/kifu_dialog.h"
 #include "play/piece_manager.h"
 
 namespace {
 
 constexpr engine::Color kExtentionGrey{0.5f, 0.5f, 0.5f, 1};
 
-void Show(engine::Ref<engine::GameObject>& dialog) { kifu_dialog::Open(dialog.get()); }
-void Hide(engine::Ref<engine::GameObject>& dialog) { kifu_dialog::Close(dialog.get()); }
+void Show(engine::Ref<engine::GameObject>& dialog) { dialog_display::Open(dialog.get()); }
+void Hide(engine::Ref<engine::GameObject>& dialog) { dialog_display::Close(dialog.get()); }
 
 // The row goes below the template's place by offset, in its parent's layout when it has one.
 void Place(KifuItem* row, const KifuItem* original, float offset) {

@@ -1,12 +1,12 @@
 #include "play/kifu_save.h"
 
-#include "play/kifu_dialog.h"
+#include "frame/widgets/dialog_display.h"
 
 void KifuSave::OpenKifuSave() {
   engine::GameObject* canvas = kifuSaveCanvas.get();
-  if (kifu_dialog::IsOpen(canvas)) {
-    kifu_dialog::Close(canvas);
+  if (dialog_display::IsOpen(canvas)) {
+    dialog_display::Close(canvas);
   } else {
-    kifu_dialog::Open(canvas);
+    dialog_display::Open(canvas);
   }
 }

@@ -3,11 +3,11 @@
 #include <functional>
 #include <string>
 
+#include "frame/widgets/dialog_display.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_dropdown.h"
 #include "play/game_setting_manager.h"
-#include "play/kifu_dialog.h"
 #include "scenes/scene_list.h"
 #include "scenes/title_scene.h"
 #include "scenes/ui_kit.h"
@@ -108,7 +108,7 @@ void BuildChooseDialog(GameSettingManager* gs, GameObject* canvas) {
   MakeText("OnlineChooseText", window, {0.5f, 1}, {0, -150}, {800, 200}, "net15", 44);
   engine::Ref<GameObject> dialog(layer);
   MenuButton("OnlineChooseClose", window, {0.5f, 0}, {0, 100}, {320, 110}, "t16",
-             [dialog] { kifu_dialog::Close(dialog.get()); }, true);
+             [dialog] { dialog_display::Close(dialog.get()); }, true);
   gs->chooseDialog = layer;
 }
 

@@ -1,13 +1,14 @@
 #include "scenes/kifu_list_scene.h"
 
+#include "frame/escape_manager.h"
 #include "frame/scene_change.h"
+#include "frame/widgets/dialog_display.h"
 #include "frame/widgets/dialog_open_close.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_canvas.h"
 #include "platform/engine/ui_input_field.h"
 #include "platform/engine/ui_scroll_rect.h"
-#include "play/kifu_dialog.h"
 #include "play/kifu_local_user_data_manager.h"
 #include "play/kifu_save.h"
 #include "play/piece_manager.h"
@@ -43,7 +44,7 @@ GameObject* LayerOf(GameObject* window) { return window->transform()->parent()->
 
 void CloseButton(const std::string& name, GameObject* window, Vector2 pos, const std::string& key) {
   engine::Ref<GameObject> layer(LayerOf(window));
-  MakeButton(name, window, {0.5f, 0}, pos, {300, 110}, key, [layer] { kifu_dialog::Close(layer.get()); });
+  MakeButton(name, window, {0.5f, 0}, pos, {300, 110}, key, [layer] { dialog_display::Close(layer.get()); });
 }
 
 // A message with a close button.
@@ -144,9 +145,10 @@ void BuildKifuListScene() {
   engine::Ref<KifuLocalUserDataManager> ref(m);
   BuildSlotList(m, screen, {1080, 1920}, false);
 
-  // Until the back key reaches every screen, a button leads back.
+  // A button leads back to the title, as the back key does.
   engine::Button* back = MakeButton("BackButton", screen, {0, 1}, {130, -80}, {220, 100}, "t34",
                                     [] { SceneChange::FadeInOut(kTitle); }, "", 40);
+  engine::GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kTitle;
   m->gameHideList.push_back(back->gameObject());
   engine::Button* extention = MakeButton("KifuExtentionButton", screen, {1, 1}, {-110, -80}, {160, 100}, "", [ref] {
     if (ref) ref->KifuExtentionButton();
@@ -161,7 +163,7 @@ void BuildKifuListScene() {
     if (ref) ref->kifuCommentSetButton();
   });
   MakeButton("KifuDeleteButton", edit, {0.5f, 0}, {0, 100}, {260, 110}, "t45", [ref] {
-    if (ref) kifu_dialog::Open(ref->kifuClearDialog.get());
+    if (ref) dialog_display::Open(ref->kifuClearDialog.get());
   });
   CloseButton("KifuEditClose", edit, {290, 100}, "t16");
   m->kifuEditDialog = LayerOf(edit);
@@ -197,7 +199,7 @@ KifuLocalUserDataManager* BuildKifuSaveDialogs(GameObject* canvas, PieceManager&
   BuildSlotList(m, list, {1040, 1700}, true);
   engine::Ref<GameObject> listLayer(LayerOf(list));
   engine::Button* close = MakeButton("KifuScrollClose", list, {0.5f, 0}, {0, 90}, {300, 110}, "t16",
-                                     [listLayer] { kifu_dialog::Close(listLayer.get()); });
+                                     [listLayer] { dialog_display::Close(listLayer.get()); });
   m->gameDispList.push_back(close->gameObject());
   m->kifuScrollDialog = listLayer;
 

@@ -2,13 +2,14 @@
 
 #include <string>
 
+#include "frame/escape_manager.h"
 #include "frame/scene_change.h"
+#include "frame/widgets/dialog_display.h"
 #include "frame/widgets/dialog_open_close.h"
 #include "frame/widgets/snap_scroll_rect.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_canvas.h"
-#include "play/kifu_dialog.h"
 #include "play/record_manager.h"
 #include "play/record_scroll_manager.h"
 #include "play/taikyoku_log_manager.h"
@@ -127,14 +128,14 @@ void BuildLogPage(RecordManager* rm, GameObject* page, GameObject* canvas) {
   engine::Ref<GameObject> askRef(ask);
   engine::Ref<RecordManager> ref(rm);
   MakeButton("DeleteLogYes", window, {0.5f, 0}, {-190, 100}, {300, 110}, "t9", [askRef, ref] {
-    kifu_dialog::Close(askRef.get());
+    dialog_display::Close(askRef.get());
     if (ref) ref->DeleteLogData();
   });
   MakeButton("DeleteLogNo", window, {0.5f, 0}, {190, 100}, {300, 110}, "t15",
-             [askRef] { kifu_dialog::Close(askRef.get()); });
+             [askRef] { dialog_display::Close(askRef.get()); });
   ask->SetActive(false);
   MakeButton("DeleteLogButton", page, {0.5f, 0}, {0, 90}, {400, 110}, "t55",
-             [askRef] { kifu_dialog::Open(askRef.get()); });
+             [askRef] { dialog_display::Open(askRef.get()); });
 }
 
 // One button group a page, at the foot: the way to the pages on either side.
@@ -165,9 +166,10 @@ void BuildRecordScene() {
   GameObject* screen = MakeStretch("Record", canvas)->gameObject();
   screen->AddComponent<engine::Image>()->SetColor(palette::panel);
   MakeText("Heading", screen, {0.5f, 1}, {0, -80}, {600, 100}, "t7", 56);
-  // Until the back key reaches every screen, a button leads back.
+  // A button leads back to the title, as the back key does.
   MakeButton("BackButton", screen, {0, 1}, {130, -80}, {220, 100}, "t34", [] { SceneChange::FadeInOut(kTitle); }, "",
              40);
+  engine::GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kTitle;
 
   engine::Image* view = MakeImage("RecordScrollView", screen, {0.5f, 0.5f}, {0, 0}, {kPageWidth, kPageHeight},
                                   {0, 0, 0, 0.2f});

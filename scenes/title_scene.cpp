@@ -10,10 +10,10 @@
 #include "frame/sound_manager.h"
 #include "frame/title_manager.h"
 #include "frame/widgets/button_sound.h"
+#include "frame/widgets/dialog_display.h"
 #include "frame/widgets/dialog_open_close.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
-#include "play/kifu_dialog.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
 
@@ -48,7 +48,7 @@ void BuildExitDialog(TitleManager* title, GameObject* canvas) {
                                    });
   engine::Button* no = MenuButton("ExitNo", window, {0.5f, 0}, {ExitDialog::SideNormalPosition, 100},
                                   {ExitDialog::SideNormalSize, 110}, "t15",
-                                  [dialog] { kifu_dialog::Close(dialog.get()); }, true);
+                                  [dialog] { dialog_display::Close(dialog.get()); }, true);
   // The link sits between the two when the back-end offers one; its title may have two lines.
   auto* exit = layer->AddComponent<ExitDialog>();
   engine::Ref<ExitDialog> exitRef(exit);

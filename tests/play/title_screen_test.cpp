@@ -199,7 +199,8 @@ TEST_F(TitleTest, OptionsAndHelpOpenFromTheMenuAndLeadBack) {
   ASSERT_TRUE(Reach(scenes::kTitle));
 }
 
-// Records and statistics are their own screens, reached from the menu with a way back.
+// Records and statistics are their own screens, reached from the menu; their button and the
+// back key both lead back.
 TEST_F(TitleTest, RecordsAndStatisticsOpenFromTheMenu) {
   PieceManager::KnightTour = true;
   Boot();
@@ -210,5 +211,9 @@ TEST_F(TitleTest, RecordsAndStatisticsOpenFromTheMenu) {
     EXPECT_FALSE(PieceManager::KnightTour);
     ASSERT_TRUE(Click("BackButton")) << scene;
     ASSERT_TRUE(Reach(scenes::kTitle)) << scene;
+    ASSERT_TRUE(Click(button)) << button;
+    ASSERT_TRUE(Reach(scene)) << scene;
+    harness->PressBackKey();
+    ASSERT_TRUE(Reach(scenes::kTitle)) << scene << " by the back key";
   }
 }

@@ -1,8 +1,8 @@
-#include "play/kifu_dialog.h"
+#include "frame/widgets/dialog_display.h"
 
 #include "frame/widgets/dialog_open_close.h"
 
-namespace kifu_dialog {
+namespace dialog_display {
 
 void Open(engine::GameObject* dialog) {
   if (!engine::IsAlive(dialog)) return;
@@ -28,4 +28,4 @@ bool IsOpen(const engine::GameObject* dialog) {
   return !animated || !animated->closeFlg;
 }
 
-}  // namespace kifu_dialog
+}  // namespace dialog_display
