@@ -43,7 +43,11 @@ TEST_F(ActionsTest, DeleteAccountRemovesTheUserAndWhatTheirIdLinks) {
 
   Reply login = Post("User", "Login", {{"generateId", id}, {"appVer", "1"}, {"model", "m"}});
   EXPECT_EQ(login.Error(), "unknown user");
-  EXPECT_EQ(Post("User", "DeleteAccount", {{"generateId", id}}).Error(), "unknown user");
+  // Asking again (the first reply was lost) answers that the account is gone.
+  EXPECT_TRUE(Post("User", "DeleteAccount", {{"generateId", id}}).Ok());
+  EXPECT_TRUE(Post("User", "DeleteAccount", {{"generateId", "0123456789abcdef0123456789abcdef"}}).Ok());
+  EXPECT_EQ(Post("User", "DeleteAccount", {{"generateId", ""}}).Error(), "no user id");
+  EXPECT_EQ(GetStore().Count("users"), 1);
 }
 
 TEST_F(ActionsTest, SettingsRowsTheGameReliesOnAreSeeded) {
