@@ -16,6 +16,7 @@
 #include "platform/engine/scene.h"
 #include "platform/store/prefs.h"
 #include "scenes/scene_list.h"
+#include "servicekit/account_deletion_manager.h"
 #include "servicekit/message_pack_serializer.h"
 #include "servicekit/url.h"
 #include "servicekit/user.h"
@@ -82,6 +83,7 @@ int RunGame(const GameOptions& options) {
   SaveData::systemLanguageIsJapanese = [] {
     return engine::Application::systemLanguage() == engine::SystemLanguage::Japanese;
   };
+  AccountDeletionManagerBase::RegisterLoadHook();
   MessagePackInitialize::Register();
   SignInOnceTheGameHasStarted();
   scenes::RegisterScenes();

@@ -3,6 +3,8 @@
 #include "frame/title_manager.h"
 #include "platform/engine/scene.h"
 #include "play/piece_manager.h"
+#include "scenes/account_deletion_scene.h"
+#include "scenes/feedback_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_setting_scene.h"
 #include "scenes/help_scene.h"
@@ -38,6 +40,9 @@ void RegisterScenes() {
   if (!SceneManager::HasScene(kKifuList)) RegisterKifuListScene(kKifuListIndex);
   if (!SceneManager::HasScene(kRecord)) RegisterRecordScene(kRecordIndex);
   if (!SceneManager::HasScene(kReferenceBoard)) RegisterReferenceBoardScene(kReferenceBoardIndex);
+  if (!SceneManager::HasScene(kAccountDeletion)) RegisterAccountDeletionScene(kAccountDeletionIndex);
+  if (!SceneManager::HasScene(kFeedBack)) RegisterFeedBackScene(kFeedBackIndex);
+  if (!SceneManager::HasScene(kContact)) RegisterContactScene(kContactIndex);
 }
 
 }  // namespace scenes
