@@ -5,6 +5,7 @@
 #include "platform/engine/ui_build.h"
 #include "play/piece_manager.h"
 #include "play/trace_holder.h"
+#include "scenes/analytics_hooks.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/ui_kit.h"
 
@@ -31,6 +32,7 @@ engine::GameObject* ModalWindow(const std::string& name, engine::GameObject* can
 
 void BuildGameScene() {
   using namespace game_parts;
+  AddAnalyticsSender();
   engine::GameObject* board = engine::GameObject::Create("Board");
   // Files run across the screen and ranks up it.
   board->transform()->SetLocalEulerAngles({0, -90, 0});

@@ -4,6 +4,7 @@
 #include "platform/engine/scene.h"
 #include "play/piece_manager.h"
 #include "scenes/account_deletion_scene.h"
+#include "scenes/analytics_hooks.h"
 #include "scenes/feedback_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_setting_scene.h"
@@ -31,6 +32,7 @@ void SetPieceManagerKnightTour(bool knightTour) {
 void RegisterScenes() {
   using engine::SceneManager;
   TitleManager::pieceManagerKnightTour = SetPieceManagerKnightTour;
+  InstallPlayAnalytics();
   if (!SceneManager::HasScene(kTitle)) RegisterTitleScene(kTitleIndex);
   if (!SceneManager::HasScene(kGameSetting)) RegisterGameSettingScene(kGameSettingIndex);
   if (!SceneManager::HasScene(kGame)) RegisterGameScene(kGameIndex);
