@@ -16,6 +16,7 @@
 #include "platform/engine/ui_build.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
+#include "servicekit/incentive_controller.h"
 
 namespace scenes {
 
@@ -60,6 +61,28 @@ void BuildExitDialog(TitleManager* title, GameObject* canvas) {
   exit->urlButton = link->gameObject();
   exit->buttonText = link->GetComponentInChildren<engine::Text>(true);
   title->exitDialog = layer;
+}
+
+// The campaign of the title's spot, when the back-end has one for this occasion.
+constexpr int kTitleIncentiveSpot = 1;
+
+void BuildIncentiveDialog(GameObject* canvas) {
+  MenuDialog d = MakeMenuDialog("IncentiveDialog", canvas, {860, 640});
+  // On an object of its own: the dialog stays hidden until a campaign wins.
+  auto* manager = GameObject::Create("Incentive")->AddComponent<IncentiveManager2>();
+  manager->_spot = kTitleIncentiveSpot;
+  manager->incentiveDialog = d.root;
+  manager->titleText = MakeText("IncentiveTitle", d.frame, {0.5f, 1}, {0, -90}, {800, 100}, "", 50);
+  manager->messageText = MakeText("IncentiveMessage", d.frame, {0.5f, 1}, {0, -260}, {800, 220}, "", 40);
+  engine::Ref<IncentiveManager2> ref(manager);
+  engine::Button* yes = MenuButton("IncentiveYes", d.frame, {0.5f, 0}, {-200, 100}, {340, 110}, "", [ref] {
+    if (ref) ref->Yes();
+  });
+  engine::Button* no = MenuButton("IncentiveNo", d.frame, {0.5f, 0}, {200, 100}, {340, 110}, "", [ref] {
+    if (ref) ref->No();
+  }, true);
+  manager->yesButtonText = yes->GetComponentInChildren<engine::Text>(true);
+  manager->noButtonText = no->GetComponentInChildren<engine::Text>(true);
 }
 
 }  // namespace
@@ -148,6 +171,7 @@ void BuildTitleScene() {
   title->UpdateNetPlay();
 
   BuildExitDialog(title, canvas);
+  BuildIncentiveDialog(canvas);
 
   auto* music = GameObject::Create("Music")->AddComponent<PlaySound>();
   music->_bgm = true;
