@@ -38,7 +38,10 @@ INSERT INTO ad (spot, type, active, percent, reward, language) VALUES (3, 0, 1, 
 INSERT INTO ad (spot, type, active, percent, reward, language) VALUES (4, 0, 1, 100, 1, NULL);
 INSERT INTO ad (spot, type, active, percent, reward, language) VALUES (5, 0, 1, 100, 0, NULL);
 
--- One campaign at spot 1 in each language: not before the third occasion, then every sixth,
+-- Campaign date bounds (start_time, end_time) are ISO 8601 instants with their UTC offset,
+-- such as '2026-04-01T00:00:00+09:00'; NULL leaves that side open. The game does not show a row
+-- whose bound it cannot read.
+-- One campaign at spot 1 (the title) in each language: not before the third occasion, then every sixth,
 -- and never again once the player has said yes.
 INSERT INTO incentive (id, spot, active, language, first_view, last, interval, incentive_type,
                        incentive_volume, title, message, text_ok, text_ng, url, start_time, end_time)
