@@ -67,6 +67,8 @@ void IncentiveEventBase::OnJudge(bool, IncentiveController* incentiveController)
   incentiveController_ = incentiveController;
 }
 
+IncentiveController* IncentiveEventBase::GetIncentiveController() const { return incentiveController_.get(); }
+
 void IncentiveEventBase::Last() {
   if (incentiveController_) incentiveController_->Last();
 }

@@ -34,7 +34,7 @@ class IncentiveEventBase : public engine::Component, public IIncentiveEvent {
  public:
   void OnJudge(bool judge, IncentiveController* incentiveController) override;
   virtual void Last();
-  IncentiveController* GetIncentiveController() const { return incentiveController_.get(); }
+  IncentiveController* GetIncentiveController() const;
 
  private:
   engine::Ref<IncentiveController> incentiveController_;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/widgets/dialog_display.h"
+#include "servicekit/incentive.h"
 #include "tests/play/services_fixture.h"
 
 namespace {
@@ -9,13 +10,19 @@ namespace {
 class CampaignTest : public ServicesTest {
  protected:
   // One title occasion: the list is fetched again and judged; whether the dialog opened.
-  bool Occasion() {
+  bool Occasion(bool fetched = true) {
+    auto before = Tarvo::Incentive::DefaultIncentive();
     if (!harness) {
       Boot();
     } else {
       EXPECT_TRUE(harness->LoadScene(scenes::kTitle));
     }
-    EXPECT_TRUE(StepUntil([] { return net::HttpClient::Instance().inFlight() == 0; }));
+    // The title's own fetch has started and, when the back-end answers, its rows are in.
+    EXPECT_TRUE(StepUntil([&] {
+      auto now = Tarvo::Incentive::DefaultIncentive();
+      return now && now != before && (!fetched || now->IncentiveDtoList()) &&
+             net::HttpClient::Instance().inFlight() == 0;
+    }));
     harness->Step(40);
     return dialog_display::IsOpen(harness->Find("IncentiveDialog"));
   }
@@ -48,7 +55,7 @@ TEST_F(CampaignTest, TheSeededCampaignShowsOnItsOccasionsUntilThePlayerSaysYes) 
 
 TEST_F(CampaignTest, AFailedFetchOpensNoDialog) {
   ASSERT_TRUE(Tarvo::Url::UseBackend("http://127.0.0.1:9"));  // nobody listens there
-  for (int i = 0; i < 4; ++i) EXPECT_FALSE(Occasion()) << "occasion " << i;
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(Occasion(false)) << "occasion " << i;
   EXPECT_TRUE(log.Contains("/Android/Incentive/GetIncentiveList"));
 }
 
