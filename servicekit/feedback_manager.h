@@ -3,6 +3,7 @@
 // template and the lines support needs to find the player (ids, version, device).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
