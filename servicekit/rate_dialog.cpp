@@ -21,7 +21,7 @@ void RateDialog::ResetStatics() {
   RateSelectFlg = false;
 }
 
-void RateDialog::Start() {
+void RateDialog::Awake() {
   bool japanese = SaveData::Japanese();
   Show(titleText, japanese ? titleStringJP : titleStringUS);
   Show(messageText, japanese ? messageStringJP : messageStringUS);

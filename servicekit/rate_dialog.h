@@ -32,5 +32,6 @@ class RateDialog : public engine::Component {
   void RateNeutral();
 
  protected:
-  void Start() override;
+  // Awake, not Start: the texts are there in the very frame the dialog first shows.
+  void Awake() override;
 };

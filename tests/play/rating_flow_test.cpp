@@ -46,7 +46,6 @@ TEST_F(RatingFlowTest, TheThirdResultAsksAndYesLeadsToTheServersRatingDialogAndT
   ASSERT_TRUE(Click("RateAskYes"));
   EXPECT_FALSE(Asked());
   ASSERT_TRUE(Shown("RateDialog"));
-  harness->Step();  // it takes its texts as it starts
   EXPECT_EQ(harness->TextOf("RateTitle"), "Rate this app");
   EXPECT_EQ(harness->TextOf("RateMessage"), "Thank you for playing. Would you rate the app?");
   EXPECT_EQ(harness->TextOf("RateYes"), "Rate");
