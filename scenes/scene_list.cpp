@@ -5,6 +5,7 @@
 #include "scenes/kifu_list_scene.h"
 #include "scenes/record_scene.h"
 #include "scenes/reference_board_scene.h"
+#include "scenes/stage_select_scene.h"
 
 namespace scenes {
 
@@ -14,6 +15,7 @@ void RegisterScenes() {
   if (!SceneManager::HasScene(kKifuList)) RegisterKifuListScene(kKifuListIndex);
   if (!SceneManager::HasScene(kRecord)) RegisterRecordScene(kRecordIndex);
   if (!SceneManager::HasScene(kReferenceBoard)) RegisterReferenceBoardScene(kReferenceBoardIndex);
+  if (!SceneManager::HasScene(kStageSelect)) RegisterStageSelectScene(kStageSelectIndex);
 }
 
 }  // namespace scenes
