@@ -10,6 +10,7 @@
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_canvas.h"
 #include "platform/engine/ui_scroll_rect.h"
+#include "play/piece_manager.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
 
@@ -81,6 +82,10 @@ InfiniteScroll* BuildStageList(GameObject* screen, StageSelectManager* m) {
 }  // namespace
 
 void BuildStageSelectScene() {
+  // The stage select is the knight's tour's only way in: the game it opens runs a stage, and
+  // never a saved record.
+  PieceManager::KnightTour = true;
+  PieceManager::LoadKifuNo = 0;
   GameObject* canvas = MakeCanvas("Canvas", 0);
   engine::ui::CreateEventSystem();
   GameObject* screen = MakeStretch("StageSelect", canvas)->gameObject();
