@@ -94,8 +94,8 @@ void BuildResultButtons(PieceManager& pm) {
     go->SetActive(false);
     result->knightObjectList.emplace_back(go);
   }
+  // The save button needs no entry: a stage reports no plies to the panel, which hides it.
   result->notKnightObjectList.emplace_back(result->retryButton);
-  result->notKnightObjectList.emplace_back(result->kifuSaveButton);
 }
 
 void BuildDebug(PieceManager& pm) {
