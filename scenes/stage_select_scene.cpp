@@ -27,6 +27,12 @@ constexpr float kButtonSize = 210;
 // Rows made for the list: enough to cover the view and the two rows kept off each end.
 constexpr int kRows = 9;
 constexpr Vector2 kViewSize{1000, 1320};
+// Labels on buttons that light white when they can be pressed, grey when not.
+constexpr engine::Color kLabel{0.12f, 0.14f, 0.2f, 1};
+
+void DarkLabel(engine::Button* button) {
+  if (auto* text = button->gameObject()->GetComponentInChildren<engine::Text>(true)) text->SetColor(kLabel);
+}
 
 // One stage button: its frame takes the tap, the number in it, the clear mark at its corner.
 StageButton* BuildStageButton(GameObject* row, int k) {
@@ -36,6 +42,7 @@ StageButton* BuildStageButton(GameObject* row, int k) {
   auto* button = frame->gameObject()->AddComponent<StageButton>();
   button->backFrame = frame;
   button->stageNoText = frame->gameObject()->GetComponentInChildren<engine::Text>(true);
+  DarkLabel(frame);
   engine::Image* mark = MakeImage("ClearMark", frame->gameObject(), {1, 1}, {-36, -36}, {56, 56},
                                   {0.95f, 0.78f, 0.2f, 1});
   MakeText("Check", mark->gameObject(), {0.5f, 0.5f}, {0, 0}, {56, 56}, "", 40, {0.2f, 0.15f, 0.05f, 1},
@@ -103,6 +110,7 @@ void BuildStageSelectScene() {
                                      {310, 110}, tabKeys[i], [ref, i] {
                                        if (ref) ref->ChangeTab(i);
                                      });
+    DarkLabel(tab);
     m->moveTabList.emplace_back(tab->GetComponent<engine::Image>());
   }
   m->titleText = MakeText("TitleText", screen, {0.5f, 1}, {0, -340}, {600, 90}, "", 52);
@@ -112,6 +120,8 @@ void BuildStageSelectScene() {
   m->rightButton = MakeButton("RightButton", screen, {0.5f, 1}, {400, -340}, {160, 100}, "", [ref] {
     if (ref) ref->PageNext();
   }, "▶", 52);
+  DarkLabel(m->leftButton.get());
+  DarkLabel(m->rightButton.get());
   m->infiniteScroll = BuildStageList(screen, m);
 
   if (Debug::isDebugBuild()) {
