@@ -54,7 +54,8 @@ class OnlinePlayLink {
 };
 
 // The rewarded video of the start-up manager: whether one is ready, and showing it with the
-// action run once its reward is granted.
+// action run once its reward is granted. The action touches the scene, so it must be run on the
+// main loop (the ads side posts its callbacks there).
 class RewardedVideo {
  public:
   virtual ~RewardedVideo() = default;
