@@ -1,5 +1,5 @@
-// The whole way round: stage select, stage 1 of the 3-move board cleared by taps, back to the
-// stage select, which now marks it and opens stage 2.
+// The whole way round: the title's knight's-tour button, stage 1 of the 3-move board cleared by
+// taps, back to the stage select, which now marks it and opens stage 2.
 #include "knighttour/stage_select_manager.h"
 #include "scenes/scene_list.h"
 #include "tests/play/knight_tour_fixture.h"
@@ -10,8 +10,11 @@ TEST_F(KnightTourTest, StageSelectToAClearAndBackShowsTheMark) {
   PieceManager::KnightTour = false;
   harness = std::make_unique<test_support::Harness>();
   scenes::RegisterScenes();
-  harness->Boot("StageSelect");
+  harness->Boot(scenes::kTitle);
   harness->Step(1);
+  ASSERT_TRUE(harness->ClickButton("KnightTourButton"));
+  ASSERT_TRUE(harness->StepUntil([&] { return harness->ActiveSceneName() == scenes::kStageSelect; }, 600));
+  harness->StepSeconds(2);
   ASSERT_TRUE(harness->ClickButton("Stage1"));
   ASSERT_TRUE(harness->StepUntil([&] { return harness->ActiveSceneName() == "Game"; }, 600));
   // Until the fade has gone from over the board.
