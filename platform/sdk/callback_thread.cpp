@@ -74,7 +74,14 @@ struct CallbackThread::Core {
       std::function<void()> action = std::move(first->second);
       self->queue.erase(first);
       if (self->delivery == Delivery::MainLoop) {
-        engine::MainThread::Post(std::move(action));
+        // Checked again on the main loop: a shutdown in between drops it like a queued one.
+        engine::MainThread::Post([self, action = std::move(action)]() mutable {
+          {
+            std::lock_guard stopped(self->mutex);
+            if (self->stopping) return;
+          }
+          self->Run(action);
+        });
         continue;
       }
       self->running = true;

@@ -2,7 +2,8 @@
 // by default every callback runs on this object's worker; tests may switch to inline delivery
 // (callbacks run in the call that caused them, delayed ones when the test calls RunDue) or to
 // main-loop delivery (posted to the engine's main-thread queue when due). Delays are measured on
-// an injectable clock, so tests wind a fake clock instead of sleeping.
+// an injectable clock, so tests wind a fake clock instead of sleeping. With main-loop delivery
+// the owner is shut down on the main loop, so that no delivered action outlives it.
 #pragma once
 
 #include <functional>
