@@ -24,7 +24,29 @@ AdsSdk::AdsSdk(std::shared_ptr<AdNetwork> network, Options options)
 
 AdsSdk::~AdsSdk() { Shutdown(); }
 
-void AdsSdk::Shutdown() { callbacks_.Shutdown(); }
+void AdsSdk::Shutdown() {
+  callbacks_.Shutdown();
+  std::map<long, std::shared_ptr<void>> released;
+  {
+    std::lock_guard lock(mutex_);
+    released.swap(onScreen_);
+  }
+}
+
+void AdsSdk::Retain(long presentationId, std::shared_ptr<void> ad) {
+  std::lock_guard lock(mutex_);
+  if (!callbacks_.IsShutDown()) onScreen_[presentationId] = std::move(ad);
+}
+
+void AdsSdk::Release(long presentationId) {
+  std::shared_ptr<void> released;
+  std::lock_guard lock(mutex_);
+  auto it = onScreen_.find(presentationId);
+  if (it == onScreen_.end()) return;
+  released = std::move(it->second);
+  onScreen_.erase(it);
+  // released goes after the lock: an ad's destructor may call back into the SDK.
+}
 
 void AdsSdk::Initialize(std::vector<AdapterSpec> adapters, std::function<void(const InitializationStatus&)> done) {
   std::weak_ptr<AdsSdk> weak = weak_from_this();

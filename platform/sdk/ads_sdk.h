@@ -75,6 +75,10 @@ class AdsSdk : public std::enable_shared_from_this<AdsSdk> {
   // For the ad objects: one fill request through the time limit and the throttle.
   void RequestFill(AdRequestInfo info, FillDone done);
   long NextPresentationId();
+  // A full-screen ad on the screen stays alive though the app let go of it, until it has closed
+  // or failed to open, or the SDK shuts down.
+  void Retain(long presentationId, std::shared_ptr<void> ad);
+  void Release(long presentationId);
 
   // Requests that reached the network (throttled ones do not).
   long requestsMade() const;
@@ -95,7 +99,8 @@ class AdsSdk : public std::enable_shared_from_this<AdsSdk> {
   long requestsMade_ = 0;
   long nextRequestId_ = 0;
   long nextPresentationId_ = 0;
-  std::map<std::string, double> failedAt_;  // unit key -> clock time of its last failed load
+  std::map<std::string, double> failedAt_;
+  std::map<long, std::shared_ptr<void>> onScreen_;  // unit key -> clock time of its last failed load
 };
 
 }  // namespace sdk

@@ -81,10 +81,14 @@ void FullScreenAd::Show(std::function<void(const Reward&)> onReward) {
       step(*self);
     });
   };
-  auto end = [](FullScreenAd& ad) {
-    std::lock_guard lock(ad.mutex_);
-    ad.showing_ = false;
-    ad.presentation_.reset();
+  long id = sdk->NextPresentationId();
+  auto end = [weakSdk, id](FullScreenAd& ad) {
+    {
+      std::lock_guard lock(ad.mutex_);
+      ad.showing_ = false;
+      ad.presentation_.reset();
+    }
+    if (auto s = weakSdk.lock()) s->Release(id);
   };
   PresentationEvents::Handlers h;
   h.opened = [deliver] {
@@ -118,7 +122,7 @@ void FullScreenAd::Show(std::function<void(const Reward&)> onReward) {
   };
 
   Presentation p;
-  p.id = sdk->NextPresentationId();
+  p.id = id;
   p.format = format_;
   p.unitId = unitId_;
   p.creative = creative_;
@@ -127,6 +131,7 @@ void FullScreenAd::Show(std::function<void(const Reward&)> onReward) {
     std::lock_guard lock(mutex_);
     presentation_ = events;
   }
+  sdk->Retain(id, shared_from_this());
   sdk->callbacks().Post([weakSdk, p, events] {
     auto s = weakSdk.lock();
     if (!s || s->shutDown()) return;
@@ -148,6 +153,7 @@ void FullScreenAd::Destroy() {
   if (!sdk) return;
   std::weak_ptr<AdsSdk> weakSdk = sdk;
   long id = presentation->id();
+  sdk->Release(id);
   sdk->callbacks().Post([weakSdk, id] {
     if (auto s = weakSdk.lock()) s->network().Dismiss(id);
   });
