@@ -103,17 +103,22 @@ void AdsSdk::NoteOutcome(const std::string& unitKey, bool failed) {
 void AdsSdk::RequestFill(AdRequestInfo info, FillDone done) {
   if (shutDown()) return;
   std::string key = UnitKey(info.format, info.unitId);
+  bool throttled = false;
   {
     std::lock_guard lock(mutex_);
     auto failed = failedAt_.find(key);
-    if (failed != failedAt_.end() && callbacks_.Now() - failed->second < options_.throttleSeconds) {
-      callbacks_.Post([done = std::move(done)] {
-        done(std::nullopt, AdError{AdErrorCode::TooManyRequests, "this unit failed to load a moment ago"});
-      });
-      return;
+    throttled = failed != failedAt_.end() && callbacks_.Now() - failed->second < options_.throttleSeconds;
+    if (!throttled) {
+      info.requestId = ++nextRequestId_;
+      ++requestsMade_;
     }
-    info.requestId = ++nextRequestId_;
-    ++requestsMade_;
+  }
+  // Posted outside the lock: inline delivery runs it at once, and its caller may load again.
+  if (throttled) {
+    callbacks_.Post([done = std::move(done)] {
+      done(std::nullopt, AdError{AdErrorCode::TooManyRequests, "this unit failed to load a moment ago"});
+    });
+    return;
   }
 
   // The answer and the time limit race; whichever is delivered first ends the load.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -147,6 +148,21 @@ TEST_F(AdsSdkTest, AUnitThatJustFailedAnswersTooManyRequestsWithoutAskingTheNetw
   EXPECT_EQ(network->requests().size(), 4u);
   Load(AdFormat::Rewarded);  // a success clears the unit
   EXPECT_EQ(network->requests().size(), 5u);
+}
+
+// A caller that reloads from inside its failure callback (inline delivery runs it in the load
+// call itself) gets its answer instead of locking up.
+TEST_F(AdsSdkTest, AReloadFromInsideTheFailureCallbackIsAnswered) {
+  network->SetDefault(AdFormat::Rewarded, {Outcome::NetworkError, 0, {}});
+  int failures = 0;
+  std::function<void()> load = [&] {
+    ads->LoadRewarded("unit", {}, [&](auto, std::optional<sdk::AdError> e) {
+      journal.Add(e ? sdk::AdErrorCodeName(e->code) : "loaded");
+      if (++failures < 3) load();
+    });
+  };
+  load();
+  EXPECT_EQ(journal.Get(), (std::vector<std::string>{"network error", "too many requests", "too many requests"}));
 }
 
 TEST_F(AdsSdkTest, AShownRewardedAdReportsInOrderAndOnlyOnce) {
