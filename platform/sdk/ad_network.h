@@ -84,7 +84,8 @@ class AdNetwork {
   // Called on the SDK's thread. Call answer once, from any thread, now or later, or never (the
   // SDK's load time limit then ends the load).
   virtual void RequestAd(const AdRequestInfo& request, std::function<void(const FillAnswer&)> answer) = 0;
-  // Shows what a fill brought; called on the SDK's thread. Report through events.
+  // Shows what a fill brought; called on the SDK's thread, so a network that draws in the game's
+  // window moves the drawing to the main loop itself. Report through events.
   virtual void Present(const Presentation& presentation, std::shared_ptr<PresentationEvents> events) = 0;
   // A banner was hidden or destroyed, or a full-screen ad cut off: take it off the screen.
   virtual void Dismiss(long presentationId) { (void)presentationId; }
