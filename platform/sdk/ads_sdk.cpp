@@ -48,14 +48,14 @@ void AdsSdk::Release(long presentationId) {
   // released goes after the lock: an ad's destructor may call back into the SDK.
 }
 
-void AdsSdk::Initialize(std::vector<AdapterSpec> adapters, std::function<void(const InitializationStatus&)> done) {
+void AdsSdk::Initialize(std::vector<AdapterConfig> adapters, std::function<void(const InitializationStatus&)> done) {
   std::weak_ptr<AdsSdk> weak = weak_from_this();
   callbacks_.Post(
       [weak, adapters = std::move(adapters), done = std::move(done)] {
         auto self = weak.lock();
         if (!self || self->shutDown()) return;
         InitializationStatus status;
-        for (const AdapterSpec& a : adapters)
+        for (const AdapterConfig& a : adapters)
           status.adapters[a.name] = AdapterStatus{a.ready ? AdapterStatus::State::Ready : AdapterStatus::State::NotReady,
                                                   a.description.empty() ? (a.ready ? "Ready" : "Timeout") : a.description};
         {

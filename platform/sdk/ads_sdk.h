@@ -22,7 +22,7 @@ namespace sdk {
 
 class FullScreenAd;
 
-struct AdapterSpec {
+struct AdapterConfig {
   std::string name;
   bool ready = true;
   std::string description;
@@ -60,7 +60,7 @@ class AdsSdk : public std::enable_shared_from_this<AdsSdk> {
   AdNetwork& network() { return *network_; }
 
   // Starts the adapters; done hears each one's state once they have answered.
-  void Initialize(std::vector<AdapterSpec> adapters, std::function<void(const InitializationStatus&)> done);
+  void Initialize(std::vector<AdapterConfig> adapters, std::function<void(const InitializationStatus&)> done);
   bool initialized() const;
 
   // Physical pixels per density-independent pixel (scriptable; 1 until set).
