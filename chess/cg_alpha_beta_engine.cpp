@@ -12,8 +12,11 @@ namespace {
 // The quiet pass of a leaf parent, after the captures: skips the quiet moves that can neither
 // reach the window's far side nor beat the best score so far.
 struct QuietFilter {
-  // A piece's quiet moves matter when one of them might reach the far side or beat `best`.
+  // A piece's quiet moves matter when one of them might reach the far side or beat `best`. Once a
+  // move reaches the far side, only a later move of higher weight can take its place as the
+  // cut-off child.
   bool Piece(int from, std::int8_t piece) {
+    if (cut && MostWeight(from, piece) <= cutWeight) return false;
     if (cgQuietGainUncovered(piece, from, countersFull)) return true;
     const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
     return Matters(scoreNow + (maximizing ? kQuietGain.most[c][f] : kQuietGain.least[c][f]));
@@ -22,10 +25,13 @@ struct QuietFilter {
   // needs its moves scored one by one (for the weight order).
   bool Ray(int from, std::int8_t piece, int dir, int length) {
     const int kind = piece < 0 ? -piece : piece;
+    const int weight = kind == 5 ? cgMoveSet::QuietWeight(5, from, 0)
+                                 : kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)]
+                                                [static_cast<std::size_t>(dir)][static_cast<std::size_t>(length)];
+    if (cut && weight <= cutWeight) return false;
     if (kind == 2 && (from == 0 || from == 7 || from == 56 || from == 63)) return true;
-    const int gain = kind == 5 ? 0
-                               : kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)]
-                                              [static_cast<std::size_t>(dir)][static_cast<std::size_t>(length)];
+    // A rook's or bishop's quiet weight is its side's gain in square bonus; a queen gains nothing.
+    const int gain = kind == 5 ? 0 : weight;
     const int v = scoreNow + (piece > 0 ? gain : -gain);
     if (Reaches(v)) return true;
     if (maximizing ? v > best : v < best) best = v;
@@ -33,10 +39,22 @@ struct QuietFilter {
   }
   bool Reaches(int v) const { return maximizing ? v >= beta : v <= alpha; }
   bool Matters(int bound) const { return Reaches(bound) || (maximizing ? bound > best : bound < best); }
+  // The highest quiet-move weight a piece can have from `from`: for a pawn, rook, knight or
+  // bishop its side's largest gain in square bonus; a queen's weight depends on `from` alone, a
+  // king's is 0.
+  static int MostWeight(int from, std::int8_t piece) {
+    const int kind = piece < 0 ? -piece : piece;
+    if (kind == 5) return cgMoveSet::QuietWeight(5, from, 0);
+    if (kind == 6) return 0;
+    const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
+    return piece > 0 ? kQuietGain.most[c][f] : -kQuietGain.least[c][f];
+  }
 
   bool maximizing, countersFull;
   int scoreNow, alpha, beta;
   int& best;
+  const bool& cut;
+  const int& cutWeight;
 };
 
 }  // namespace
@@ -185,7 +203,7 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing) {
   if (cut) return cutValue;
 
   const bool countersFull = board.castlingCounterFull();
-  n += listing.Visit<false, true>(score, QuietFilter{maximizing, countersFull, scoreNow, alpha, beta, best});
+  n += listing.Visit<false, true>(score, QuietFilter{maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
   // No move: the only child is the marker, which changes nothing.
   if (n == 0) return scoreNow;
   return cut ? cutValue : best;
