@@ -158,6 +158,10 @@ class cgBoard {
   struct LinePly {
     cgUnblockedMove move;
     cgMoveEffect effect;
+    // A plain move (one piece to a square, capturing or not, no promotion) is taken back from
+    // the score it left, without the general undo.
+    bool plain = false;
+    int psqBefore = 0;
   };
   struct Castlings {
     int home;
@@ -169,6 +173,22 @@ class cgBoard {
   static MoveShape _shapeOf(const cgUnblockedMove& m);
   cgMoveEffect _apply(const MoveShape& m, std::int8_t promoted);
   void _undo(const MoveShape& m, const cgMoveEffect& e);
+  // A plain move's piece sets: moving the piece, and the capture if any; applying it twice
+  // restores them.
+  void _togglePlain(int from, int to, std::int8_t piece, std::int8_t captured) {
+    const cgBits::Set fb = cgBits::Bit(from), tb = cgBits::Bit(to);
+    sets_[static_cast<std::size_t>(piece + 6)] ^= fb | tb;
+    sets_[cgBits::SideSlot(piece)] ^= fb | tb;
+    sets_[6] ^= fb;
+    sets_[cgBits::kNoSide] ^= fb;
+    if (captured != 0) {
+      sets_[static_cast<std::size_t>(captured + 6)] ^= tb;
+      sets_[cgBits::SideSlot(captured)] ^= tb;
+    } else {
+      sets_[6] ^= tb;
+      sets_[cgBits::kNoSide] ^= tb;
+    }
+  }
   // The side to move changes once the history (after adding, before removing) holds handiTurn.
   void _turnAfterMove() {
     if (_historySize() >= handiTurn) _whiteTurnToMove = !_whiteTurnToMove;
