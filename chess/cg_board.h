@@ -208,14 +208,22 @@ class cgBoard {
   };
   // The counter a move of `piece` (as it stands after the move) from `from` adds to.
   static CounterSlot _counterSlot(std::int8_t piece, int from);
-  std::uint8_t& _counter(CounterSlot slot) {
-    static constexpr std::uint8_t cgBoard::*kCounters[6] = {&cgBoard::_whiteKingMoves,  &cgBoard::_whiteARookMoves,
-                                                             &cgBoard::_whiteHRookMoves, &cgBoard::_blackKingMoves,
-                                                             &cgBoard::_blackARookMoves, &cgBoard::_blackHRookMoves};
-    return this->*kCounters[slot];
-  }
+  static constexpr std::uint8_t cgBoard::*kCounters[6] = {&cgBoard::_whiteKingMoves,  &cgBoard::_whiteARookMoves,
+                                                           &cgBoard::_whiteHRookMoves, &cgBoard::_blackKingMoves,
+                                                           &cgBoard::_blackARookMoves, &cgBoard::_blackHRookMoves};
+  std::uint8_t& _counter(CounterSlot slot) { return this->*kCounters[slot]; }
+  std::uint8_t _counter(CounterSlot slot) const { return this->*kCounters[slot]; }
   CastlingCounts _castlingCounts() const;
-  static int CastlingTerms(const CastlingCounts& c);
+  static constexpr int CastlingTerms(const CastlingCounts& c);
+  // The castling terms read only which counters stand at 0 and the castled flags: bit `slot` for
+  // a counter at 0, bit 6 for white has castled, bit 7 for black; the terms of each key come
+  // from one table.
+  int _castlingKey() const {
+    return (_whiteKingMoves == 0) | (_whiteARookMoves == 0) << 1 | (_whiteHRookMoves == 0) << 2 |
+           (_blackKingMoves == 0) << 3 | (_blackARookMoves == 0) << 4 | (_blackHRookMoves == 0) << 5 |
+           whiteHasCastled << 6 | blackHasCastled << 7;
+  }
+  static int _castlingTermsOf(int key);
   // Writes one square and keeps the running score and piece sets.
   void _put(int square, std::int8_t piece) {
     const auto s = static_cast<std::size_t>(square);
@@ -275,10 +283,8 @@ inline cgBoard::CastlingCounts cgBoard::_castlingCounts() const {
           blackHasCastled};
 }
 
-inline int cgBoard::_castlingTerms() const { return CastlingTerms(_castlingCounts()); }
-
 // The rights terms read only the counters and flags, not whether the rook still stands there.
-inline int cgBoard::CastlingTerms(const CastlingCounts& c) {
+constexpr int cgBoard::CastlingTerms(const CastlingCounts& c) {
   using V = cgValueModifiers;
   auto rights = [&](CounterSlot king, CounterSlot rook, bool castled) {
     return c.moves[king] == 0 && c.moves[rook] == 0 && !castled;
@@ -292,3 +298,20 @@ inline int cgBoard::CastlingTerms(const CastlingCounts& c) {
   if (c.blackCastled) score -= V::Value_Castle;
   return score;
 }
+
+inline int cgBoard::_castlingTermsOf(int key) {
+  static constexpr std::array<int, 256> kTerms = [] {
+    std::array<int, 256> t{};
+    for (int key = 0; key < 256; ++key) {
+      CastlingCounts c{};
+      for (int slot = 0; slot < 6; ++slot) c.moves[static_cast<std::size_t>(slot)] = (key >> slot & 1) ? 0 : 1;
+      c.whiteCastled = key >> 6 & 1;
+      c.blackCastled = key >> 7 & 1;
+      t[static_cast<std::size_t>(key)] = CastlingTerms(c);
+    }
+    return t;
+  }();
+  return kTerms[static_cast<std::size_t>(key)];
+}
+
+inline int cgBoard::_castlingTerms() const { return _castlingTermsOf(_castlingKey()); }
