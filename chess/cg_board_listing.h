@@ -78,7 +78,7 @@ inline cgListing::cgListing(cgBoard& board, bool asWhite)
   board._findEnPassant(asWhite);
   const Set ownKings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
   const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
-  threats_ = cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_);
+  cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_, threats_);
   checkAnswers_ = threats_.checkers == 0 ? ~Set{0} : threats_.checkers == 1 ? threats_.blocks : 0;
 }
 
