@@ -29,10 +29,12 @@ struct QuietFilter {
                                  : kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)]
                                                 [static_cast<std::size_t>(dir)][static_cast<std::size_t>(length)];
     if (cut && weight <= cutWeight) return false;
-    if (kind == 2 && (from == 0 || from == 7 || from == 56 || from == 63)) return true;
+    const bool corner = kind == 2 && (from == 0 || from == 7 || from == 56 || from == 63);
+    if (corner && countersFull) return true;
     // A rook's or bishop's quiet weight is its side's gain in square bonus; a queen gains nothing.
+    // A rook leaving its corner also changes the castling terms, by the same for every square.
     const int gain = kind == 5 ? 0 : weight;
-    const int v = scoreNow + (piece > 0 ? gain : -gain);
+    const int v = scoreNow + (piece > 0 ? gain : -gain) + (corner ? board.CastlingChangeOnMove(piece, from) : 0);
     if (Reaches(v)) return true;
     if (maximizing ? v > best : v < best) best = v;
     return false;
@@ -50,6 +52,7 @@ struct QuietFilter {
     return piece > 0 ? kQuietGain.most[c][f] : -kQuietGain.least[c][f];
   }
 
+  const cgBoard& board;
   bool maximizing, countersFull;
   int scoreNow, alpha, beta;
   int& best;
@@ -203,7 +206,7 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing) {
   if (cut) return cutValue;
 
   const bool countersFull = board.castlingCounterFull();
-  n += listing.Visit<false, true>(score, QuietFilter{maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
+  n += listing.Visit<false, true>(score, QuietFilter{board, maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
   // No move: the only child is the marker, which changes nothing.
   if (n == 0) return scoreNow;
   return cut ? cutValue : best;

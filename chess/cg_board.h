@@ -122,6 +122,9 @@ class cgBoard {
   // Evaluate() as it would read after playing `m` (a listed move of this position), without
   // playing it; `scoreNow` is IncrementalEvaluate() of this position.
   int ScoreAfter(const cgUnblockedMove& m, int scoreNow) const;
+  // How the castling terms change when `piece` (a king, or a rook on its corner) leaves `from`
+  // by a plain move; 0 for any other piece.
+  int CastlingChangeOnMove(std::int8_t piece, int from) const;
   // The running score and the piece sets follow the squares only through move() and revert()
   // (and the search's line); call this after writing squares directly. The entry points for
   // outside callers (findLegalMoves and the ones built on it) call it themselves.

@@ -48,3 +48,13 @@ int cgBoard::_scoreAfterSpecial(const cgUnblockedMove& m, int scoreNow) const {
   if (castling) after |= _whiteTurnToMove ? 1 << 6 : 1 << 7;
   return score - _castlingTermsOf(key) + _castlingTermsOf(after);
 }
+
+int cgBoard::CastlingChangeOnMove(std::int8_t piece, int from) const {
+  const CounterSlot slot = _counterSlot(piece, from);
+  if (slot == NoCounter) return 0;
+  const std::uint8_t counted = _counter(slot);
+  if (counted != 0 && counted != 255) return 0;
+  const int key = _castlingKey();
+  const int after = (key & ~(1 << slot)) | (counted == 255 ? 1 << slot : 0);
+  return _castlingTermsOf(after) - _castlingTermsOf(key);
+}
