@@ -215,7 +215,10 @@ class cgListing::Pass {
     if (!kCaptures && allowed == ~Set{0}) {
       // A ray neither a pin nor a check restricts: the filter may take its quiet moves as counted.
       const Set blockers = cgBits::RayMask(dir, from) & b_._occupied();
-      const int length = blockers ? (cgBits::Nearest(dir, blockers) - from) / cgBits::kSteps[dir] - 1 : ray.size;
+      const int length =
+          blockers ? cgBits::kTables.steps[static_cast<std::size_t>(from)]
+                                          [static_cast<std::size_t>(cgBits::Nearest(dir, blockers))] - 1
+                   : ray.size;
       if (length == 0) return;
       if (!filter_.Ray(from, At(from), dir, length)) {
         count_ += length;
