@@ -133,8 +133,9 @@ int cgAlphaBetaEngine::AlphaBeta(const cgMoveRef& node, int depth, int alpha, in
 
 // The position after a node's move, `depth` plies left: its children are listed and searched in
 // weight order, each played on the board's line.
-int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children) {
-  if (depth == 1) return BestLeaf(alpha, beta, maximizing);
+int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children,
+                                    bool boundOnly) {
+  if (depth == 1) return BestLeaf(alpha, beta, maximizing, boundOnly);
   cgBoard& board = *_board;
   cgListing listing(board, maximizing);
   int value = maximizing ? INT_MIN : INT_MAX;
@@ -142,7 +143,10 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
   auto search = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
       board.PlayListed(children[i]);
-      const int v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity);
+      // A child's value beyond this node's own value changes nothing here; once that value is
+      // the window's bound itself, the child only has to show that it gets beyond the bound.
+      const bool childBoundOnly = value == (maximizing ? alpha : beta);
+      const int v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity, childBoundOnly);
       board.TakeBackListed();
       if (maximizing) {
         value = std::max(value, v);
@@ -171,7 +175,8 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
 // child is the one of highest weight (earliest among equals) that reaches the far side. Captures
 // outweigh quiet moves, so the first capture to reach it ends the node, and a piece whose quiet
 // moves can neither reach it nor beat the best score so far is skipped.
-int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing) {
+// With `boundOnly` any child beyond the far side serves as the cut-off child.
+int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly) {
   cgBoard& board = *_board;
   const int scoreNow = board.IncrementalEvaluate();
   cgListing listing(board, maximizing);
@@ -206,7 +211,13 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing) {
   if (cut) return cutValue;
 
   const bool countersFull = board.castlingCounterFull();
-  n += listing.Visit<false, true>(score, QuietFilter{board, maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
+  // When any value beyond the far side will do, the first quiet move to get there ends the node.
+  auto scoreQuiet = [&](const cgUnblockedMove& m) {
+    score(m);
+    if (cut && boundOnly) listing.Stop();
+  };
+  n += listing.Visit<false, true>(scoreQuiet,
+                                  QuietFilter{board, maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
   // No move: the only child is the marker, which changes nothing.
   if (n == 0) return scoreNow;
   return cut ? cutValue : best;
