@@ -223,6 +223,7 @@ void BuildPanels(PieceManager& pm, GameObject* canvas, const BoardPictures& pict
   BuildPrevTwoDialog(pm, canvas);
   BuildOverlays(pm, canvas);
   BuildResultPanel(pm, canvas);
+  BuildKnightTour(pm, canvas);
   // A replayed game's result leaves its steps in reach: they lie over the panel's shade.
   if (pm.kifuPlayObject) pm.kifuPlayObject->transform()->SetAsLastSibling();
   BuildRatingFlow(pm, canvas);

@@ -10,7 +10,7 @@
 #include "scenes/option_scene.h"
 #include "scenes/record_scene.h"
 #include "scenes/reference_board_scene.h"
-#include "scenes/stage_select_placeholder.h"
+#include "scenes/stage_select_scene.h"
 #include "scenes/title_scene.h"
 
 namespace scenes {
@@ -32,7 +32,7 @@ void RegisterScenes() {
   if (!SceneManager::HasScene(kTitle)) RegisterTitleScene(kTitleIndex);
   if (!SceneManager::HasScene(kGameSetting)) RegisterGameSettingScene(kGameSettingIndex);
   if (!SceneManager::HasScene(kGame)) RegisterGameScene(kGameIndex);
-  if (!SceneManager::HasScene(kStageSelect)) RegisterStageSelectPlaceholder(kStageSelectIndex);
+  if (!SceneManager::HasScene(kStageSelect)) RegisterStageSelectScene(kStageSelectIndex);
   if (!SceneManager::HasScene(kOption)) RegisterOptionScene(kOptionIndex);
   if (!SceneManager::HasScene(kHelp)) RegisterHelpScene(kHelpIndex);
   if (!SceneManager::HasScene(kKifuList)) RegisterKifuListScene(kKifuListIndex);
