@@ -9,6 +9,10 @@
 
 namespace net {
 
+// Keeps gRPC's library up for the rest of the process. Without it gRPC shuts itself down
+// whenever its last object goes and starts again with the next, and that restart races with
+// the callback threads of the previous round.
+void KeepGrpcInitialized();
 // "host:port", with IPv6 literals bracketed.
 std::string GrpcTarget(const std::string& host, int port);
 std::shared_ptr<grpc::Channel> CreatePlaintextChannel(const std::string& host, int port);

@@ -44,6 +44,7 @@ HubServer::HubServer(HubOptions options) : options_(options), rooms_(options) {}
 HubServer::~HubServer() { Stop(); }
 
 int HubServer::Start() {
+  net::KeepGrpcInitialized();
   service_ = std::make_unique<Service>(this);
   grpc::ServerBuilder builder;
   builder.AddListeningPort(net::GrpcTarget(options_.host, options_.port), grpc::InsecureServerCredentials(), &port_);

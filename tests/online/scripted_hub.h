@@ -16,6 +16,7 @@
 #include <grpcpp/grpcpp.h>
 
 #include "online/hub_stream.h"
+#include "platform/net/grpc_channel.h"
 
 namespace hub_test {
 
@@ -25,6 +26,7 @@ class ScriptedHub {
   using Script = std::function<std::vector<std::string>(const std::string& frame)>;
 
   explicit ScriptedHub(Script script) : service_(this), script_(std::move(script)) {
+    net::KeepGrpcInitialized();
     grpc::ServerBuilder builder;
     builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port_);
     builder.RegisterCallbackGenericService(&service_);
