@@ -3,6 +3,8 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "online/hub_formatter_table.h"
+
 namespace ServiceDefinition {
 namespace {
 
@@ -14,6 +16,8 @@ HubClientInitializer::Factory factory;
 }  // namespace
 
 void HubClientInitializer::Register() {
+  // The hub's records join the app's formatter table in the same load hook.
+  EnterHubFormatters();
   std::lock_guard lock(registryMutex);
   if (registered) return;
   registered = true;

@@ -16,7 +16,7 @@ class HubClientInitializer {
  public:
   using Factory = std::function<std::shared_ptr<RoomHubClient>(std::shared_ptr<grpc::ChannelInterface> channel,
                                                                std::string host, HubConnectOptions options)>;
-  // A second call does nothing.
+  // Also enters the hub's records in the app's formatter table. A second call does nothing.
   static void Register();
   static bool isRegistered();
   // The registered factory; empty before Register.

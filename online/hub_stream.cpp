@@ -45,12 +45,13 @@ bool HubStream::Write(std::string bytes, std::function<void(bool)> onWritten) {
       start = true;
     }
   }
-  if (start) StartNextWriteLocked();
+  if (start) StartHeadWrite();
   return true;
 }
 
-// Starts the write at the head of the queue; only the one caller that set writing_ gets here.
-void HubStream::StartNextWriteLocked() {
+// Starts the write at the head of the queue; only whoever set writing_ (or the reaction of the
+// write before) gets here.
+void HubStream::StartHeadWrite() {
   grpc::ByteBuffer* head;
   {
     std::lock_guard lock(mutex_);
@@ -82,7 +83,7 @@ void HubStream::OnWriteDone(bool ok) {
   if (written) written(ok);
   for (auto& out : failed)
     if (out.onWritten) out.onWritten(false);
-  if (next) StartNextWriteLocked();
+  if (next) StartHeadWrite();
   if (writesDone) StartWritesDone();
 }
 

@@ -50,7 +50,7 @@ class HubStream : public grpc::ClientBidiReactor<grpc::ByteBuffer, grpc::ByteBuf
     grpc::ByteBuffer buffer;
     std::function<void(bool)> onWritten;
   };
-  void StartNextWriteLocked();
+  void StartHeadWrite();
   void FailQueuedLocked(std::deque<Outgoing>& failed);
 
   Handlers handlers_;
