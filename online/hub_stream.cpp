@@ -91,7 +91,7 @@ void HubStream::FailQueuedLocked(std::deque<Outgoing>& failed) {
   failed.swap(queue_);
 }
 
-void HubStream::Close() {
+void HubStream::Close(std::chrono::milliseconds cap) {
   bool writesDone = false;
   {
     std::lock_guard lock(mutex_);
@@ -101,7 +101,7 @@ void HubStream::Close() {
   }
   if (writesDone) StartWritesDone();
   std::weak_ptr<HubStream> weak = weak_from_this();
-  closeCap_.Set(std::chrono::system_clock::now() + std::chrono::seconds(kCloseCapSeconds), [weak](bool fired) {
+  closeCap_.Set(std::chrono::system_clock::now() + cap, [weak](bool fired) {
     if (!fired) return;
     if (auto stream = weak.lock()) stream->Cancel();
   });

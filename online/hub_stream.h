@@ -3,6 +3,7 @@
 // server ends the stream. Callbacks come on gRPC's threads and must not block.
 #pragma once
 
+#include <chrono>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,8 +24,8 @@ class HubStream : public grpc::ClientBidiReactor<grpc::ByteBuffer, grpc::ByteBuf
     std::function<void(const grpc::Status&)> onDone;
   };
 
-  // Seconds a closing stream waits for the server to end it before it is cancelled.
-  static constexpr int kCloseCapSeconds = 3;
+  // How long a closing stream waits for the server to end it before it is cancelled.
+  static constexpr std::chrono::milliseconds kDefaultCloseCap{3000};
 
   // Starts the call on method at once; the stream keeps itself alive until gRPC is done with it.
   static std::shared_ptr<HubStream> Start(const std::shared_ptr<grpc::ChannelInterface>& channel,
@@ -34,7 +35,7 @@ class HubStream : public grpc::ClientBidiReactor<grpc::ByteBuffer, grpc::ByteBuf
   // after the message has left (true) or could not be written (false).
   bool Write(std::string bytes, std::function<void(bool)> onWritten = nullptr);
   // Half-closes after the queued writes, then waits for the server, cancelling after the cap.
-  void Close();
+  void Close(std::chrono::milliseconds cap = kDefaultCloseCap);
   // Ends the stream at once.
   void Cancel();
 

@@ -223,7 +223,7 @@ std::shared_ptr<HubSignal> RoomHubClient::DisposeAsync() {
   }
   FailAllPending(HubError{HubStatus::Cancelled, "disposed", "The hub client has been disposed"});
   if (stream)
-    stream->Close();
+    stream->Close(options_.disposeCap);
   else
     disconnected_->Complete(true);
   return disconnected_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -26,6 +27,8 @@ struct HubConnectOptions {
   std::function<void(std::function<void()>)> post;
   // Where the client's own log lines go; unset, the platform log.
   std::function<void(const std::string&)> log;
+  // Disposal waits this long for the hub to end the stream, then cancels it.
+  std::chrono::milliseconds disposeCap = HubStream::kDefaultCloseCap;
 };
 
 class RoomHubClient : public IRoomHub, public std::enable_shared_from_this<RoomHubClient> {

@@ -206,3 +206,23 @@ TEST(HubArgumentResolver, ShortArgumentArraysReadWithDefaults) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoomHubClientDisposal, AHubThatNeverEndsTheStreamIsCutOffAfterTheCap) {
+  ScriptedHub hub(nullptr);
+  hub.IgnoreHalfClose();
+  HubClientInitializer::Register();
+  auto receiver = std::make_shared<CountingReceiver>();
+  HubConnectOptions options;
+  options.disposeCap = 100ms;
+  auto client = StreamingHubClient::Connect(net::CreatePlaintextChannel("127.0.0.1", hub.port()), receiver, "",
+                                            options);
+  ASSERT_TRUE(client->CheckAlive(std::string("u1"), 0) != nullptr);
+  hub.WaitForFrames(1);
+  // Well inside the default cap, so only the shorter one can have ended it.
+  ASSERT_TRUE(client->DisposeAsync()->WaitFor(2s));
+  EXPECT_TRUE(hub.WaitForStreamEnd());
+}
+
+}  // namespace

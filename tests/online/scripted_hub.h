@@ -3,6 +3,7 @@
 // server frame can be checked exactly.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -35,6 +36,8 @@ class ScriptedHub {
   ~ScriptedHub() { server_->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(1)); }
 
   int port() const { return port_; }
+  // A hub that never ends a stream the client has closed.
+  void IgnoreHalfClose() { ignoreHalfClose_ = true; }
 
   // Blocks until n frames have arrived in all (or a few seconds passed); the frames so far.
   std::vector<std::string> WaitForFrames(size_t n) {
@@ -74,9 +77,10 @@ class ScriptedHub {
       if (!ok) {
         {
           std::lock_guard lock(mutex_);
+          if (finished_) return;
           finished_ = true;
         }
-        Finish(grpc::Status::OK);
+        if (!hub_->ignoreHalfClose_ || cancelled_) Finish(grpc::Status::OK);
         return;
       }
       std::string frame = ServiceDefinition::BytesOf(in_);
@@ -93,6 +97,15 @@ class ScriptedHub {
       }
       if (next) StartWrite(&out_.front());
     }
+    void OnCancel() override {
+      cancelled_ = true;
+      bool finish = false;
+      {
+        std::lock_guard lock(mutex_);
+        finish = finished_ && hub_->ignoreHalfClose_;
+      }
+      if (finish) Finish(grpc::Status::CANCELLED);
+    }
     void OnDone() override {
       hub_->Ended(this);
       delete this;
@@ -105,6 +118,7 @@ class ScriptedHub {
     std::deque<grpc::ByteBuffer> out_;
     bool writing_ = false;
     bool finished_ = false;
+    std::atomic<bool> cancelled_{false};
   };
 
   class Service : public grpc::CallbackGenericService {
@@ -145,6 +159,7 @@ class ScriptedHub {
   std::vector<std::string> frames_;
   std::vector<Stream*> streams_;
   int ended_ = 0;
+  std::atomic<bool> ignoreHalfClose_{false};
   int port_ = 0;
   std::unique_ptr<grpc::Server> server_;
 };
