@@ -50,6 +50,8 @@ int HubServer::Start() {
   builder.AddListeningPort(net::GrpcTarget(options_.host, options_.port), grpc::InsecureServerCredentials(), &port_);
   builder.RegisterCallbackGenericService(service_.get());
   builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
+  // A second hub on a port already in use must fail, not quietly share the players with it.
+  builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
   // A client that vanishes without closing its connection is found by HTTP/2 pings too.
   builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIME_MS, 20000);
   builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, 10000);

@@ -146,3 +146,18 @@ TEST_F(HubTest, AMissingSecondReadyIsReportedAsTheAbsentPlayersDisconnect) {
 
 }  // namespace
 }  // namespace hub_test
+
+namespace hub_test {
+namespace {
+
+TEST_F(HubTest, ASecondHubCannotTakeAPortInUse) {
+  hub::HubOptions options;
+  options.autoTick = false;
+  options.port = port_;
+  options.log = [](std::string_view) {};
+  hub::HubServer second(options);
+  EXPECT_THROW(second.Start(), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace hub_test
