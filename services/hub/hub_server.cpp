@@ -85,7 +85,10 @@ void HubServer::Stop() {
   }
 }
 
-void HubServer::Tick() { Deliver(rooms_.Tick()); }
+void HubServer::Tick() {
+  std::lock_guard order(orderMutex_);
+  Deliver(rooms_.Tick());
+}
 
 size_t HubServer::SessionCount() const {
   std::lock_guard lock(sessionsMutex_);
@@ -103,13 +106,17 @@ SessionId HubServer::Register(const std::shared_ptr<HubSession>& session) {
   return id;
 }
 
-void HubServer::Received(SessionId id, std::string_view bytes) { Deliver(rooms_.Received(id, bytes)); }
+void HubServer::Received(SessionId id, std::string_view bytes) {
+  std::lock_guard order(orderMutex_);
+  Deliver(rooms_.Received(id, bytes));
+}
 
 void HubServer::Ended(SessionId id) {
   {
     std::lock_guard lock(sessionsMutex_);
     sessions_.erase(id);
   }
+  std::lock_guard order(orderMutex_);
   Deliver(rooms_.Closed(id));
 }
 

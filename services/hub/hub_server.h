@@ -50,6 +50,10 @@ class HubServer {
 
   HubOptions options_;
   HubRooms rooms_;
+  // Held from a change of the rooms until its frames are queued, so every stream gets its frames
+  // in the order the changes happened. Recursive because a reaction gRPC runs inline while a
+  // frame is queued may end a stream, which changes the rooms again.
+  std::recursive_mutex orderMutex_;
   std::unique_ptr<Service> service_;
   std::unique_ptr<grpc::Server> server_;
   int port_ = 0;
