@@ -56,6 +56,8 @@ struct Tables {
   std::array<std::array<Set, 64>, 2> pawnAttacks{};
   // Every square on a rook's [0] or a bishop's [1] lines from `square`, blocking ignored.
   std::array<std::array<Set, 64>, 2> lines{};
+  // steps[from][to]: how many steps along a line lead from `from` to `to` (both on one line).
+  std::array<std::array<std::uint8_t, 64>, 64> steps{};
 };
 
 // A knight's jumps as three single steps each, in the knight's pattern order.
@@ -79,6 +81,7 @@ constexpr Tables BuildTables() {
       for (int cur = s; StepAllowed(cur, kSteps[d]);) {
         cur += kSteps[d];
         ray.squares[ray.size++] = static_cast<std::uint8_t>(cur);
+        t.steps[static_cast<std::size_t>(s)][static_cast<std::size_t>(cur)] = ray.size;
         t.rayMasks[static_cast<std::size_t>(d)][static_cast<std::size_t>(s)] |= Bit(cur);
         t.lines[IsOrthogonal(d) ? 0 : 1][static_cast<std::size_t>(s)] |= Bit(cur);
       }

@@ -78,7 +78,7 @@ inline cgListing::cgListing(cgBoard& board, bool asWhite)
   board._findEnPassant(asWhite);
   const Set ownKings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
   const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
-  threats_ = cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_);
+  cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_, threats_);
   checkAnswers_ = threats_.checkers == 0 ? ~Set{0} : threats_.checkers == 1 ? threats_.blocks : 0;
 }
 
@@ -97,7 +97,7 @@ class cgListing::Pass {
   int Run() {
     l_.stopped_ = false;
     Set own = b_._sideSet(white_);
-    if (!kQuiet) own &= ~PawnsWithoutCapture();
+    if (!kQuiet) own &= ~PawnsWithoutCapture() & ~SlidersWithoutCapture();
     while (own && !l_.stopped_) Piece(cgBits::PopFirst(own));
     if (kQuiet && l_.threats_.checkers == 0) Castlings();
     return count_;
@@ -115,6 +115,28 @@ class cgListing::Pass {
     if (b_._enPassantSquare < 64) targets |= Bit(b_._enPassantSquare);
     const Set pawns = b_.sets_[white_ ? 7 : 5];
     return pawns & ~cgBits::PawnAttacks(targets, !white_);
+  }
+
+  // The side's rooks, bishops and queens whose lines all end on an own piece or the board's
+  // edge: filled back from the opponent's pieces through the empty squares, every line reaches
+  // the pieces that could take them.
+  Set SlidersWithoutCapture() const {
+    const int sign = white_ ? 1 : -1;
+    const auto at = [&](int code) { return b_.sets_[static_cast<std::size_t>(code + 6)]; };
+    const Set queens = at(5 * sign);
+    const Set straight = at(2 * sign) | queens;
+    const Set diagonal = at(4 * sign) | queens;
+    const Set empty = b_.sets_[6];
+    Set capturing = 0;
+    if (straight) {
+      capturing |= straight & (cgBits::SlideFill<-8>(enemies_, empty) | cgBits::SlideFill<8>(enemies_, empty) |
+                               cgBits::SlideFill<-1>(enemies_, empty) | cgBits::SlideFill<1>(enemies_, empty));
+    }
+    if (diagonal) {
+      capturing |= diagonal & (cgBits::SlideFill<-9>(enemies_, empty) | cgBits::SlideFill<-7>(enemies_, empty) |
+                               cgBits::SlideFill<7>(enemies_, empty) | cgBits::SlideFill<9>(enemies_, empty));
+    }
+    return (straight | diagonal) & ~capturing;
   }
 
   void Piece(int from) {
@@ -193,7 +215,10 @@ class cgListing::Pass {
     if (!kCaptures && allowed == ~Set{0}) {
       // A ray neither a pin nor a check restricts: the filter may take its quiet moves as counted.
       const Set blockers = cgBits::RayMask(dir, from) & b_._occupied();
-      const int length = blockers ? (cgBits::Nearest(dir, blockers) - from) / cgBits::kSteps[dir] - 1 : ray.size;
+      const int length =
+          blockers ? cgBits::kTables.steps[static_cast<std::size_t>(from)]
+                                          [static_cast<std::size_t>(cgBits::Nearest(dir, blockers))] - 1
+                   : ray.size;
       if (length == 0) return;
       if (!filter_.Ray(from, At(from), dir, length)) {
         count_ += length;

@@ -80,8 +80,12 @@ void FindChecksAndPins(const cgPieceSets& sets, bool asWhite, int king, Set own,
 
 }  // namespace
 
+void cgFindThreats(const cgPieceSets& sets, bool asWhite, int ownKing, bool capturesAllowed, cgThreats& t) {
+  if (ownKing >= 0 && capturesAllowed) FindChecksAndPins(sets, asWhite, ownKing, SideSet(sets, asWhite), ~At(sets, 0), t);
+}
+
 cgThreats cgFindThreats(const cgPieceSets& sets, bool asWhite, int ownKing, bool capturesAllowed) {
   cgThreats t;
-  if (ownKing >= 0 && capturesAllowed) FindChecksAndPins(sets, asWhite, ownKing, SideSet(sets, asWhite), ~At(sets, 0), t);
+  cgFindThreats(sets, asWhite, ownKing, capturesAllowed, t);
   return t;
 }

@@ -30,6 +30,9 @@ struct cgThreats {
 // Checks and pins against `asWhite`'s king on `ownKing` (or none at -1). Without captures (the
 // handicap) nothing checks or pins.
 cgThreats cgFindThreats(const cgPieceSets& sets, bool asWhite, int ownKing, bool capturesAllowed);
+// The same into `t`, which starts with no checks and no pins; every listing of the search finds
+// them, so they are written in place.
+void cgFindThreats(const cgPieceSets& sets, bool asWhite, int ownKing, bool capturesAllowed, cgThreats& t);
 
 // Every square the pieces of `byWhite` reach, the first occupied square of each ray included; a
 // pawn reaches its two diagonals, not the squares it pushes to. The other side's king may not

@@ -169,11 +169,14 @@ bool DominanceEffect::CheckDominancePawn(bool isPlayer) const {
 void KnightEffect::SetSprite(bool ng) {
   moveNg = ng;
   gameObject()->SetActive(true);
+  if (!spriteRenderer) return;
+  spriteRenderer->SetSprite(moveNg ? moveNgMassSprite : colorMassSprite);
+  spriteRenderer->SetColor(moveNg ? moveNgMassColor : colorMassColor);
 }
 
 void KnightEffect::OnPiece(bool back) {
   isDead = !back;
-  if (!moveNg) rendererEnabled = back;
+  if (!moveNg && spriteRenderer) spriteRenderer->SetEnabled(back);
 }
 
 void PieceCount::AddPieceCount(int add, const std::vector<std::shared_ptr<engine::Sprite>>& numSpriteList) {

@@ -118,17 +118,23 @@ class DominanceEffect : public engine::Cloneable<DominanceEffect> {
   void RemapReferences(const engine::CloneMap& map) override { map.Remap(spriteRenderer); }
 };
 
-// Square marker of a knight's-tour stage; its play is filled in by the knight's-tour work.
+// Square marker of a knight's-tour stage: a target the knight must land on (hidden once landed
+// on) or a blocked square it may not enter.
 class KnightEffect : public engine::Cloneable<KnightEffect> {
  public:
+  engine::Ref<engine::SpriteRenderer> spriteRenderer;
+  std::shared_ptr<engine::Sprite> colorMassSprite, moveNgMassSprite;
+  // The tint each picture is drawn in.
+  engine::Color colorMassColor{1, 0.8f, 0.25f, 0.85f};
+  engine::Color moveNgMassColor{0.35f, 0.1f, 0.1f, 0.9f};
   int x = 0;
   int y = 0;
   bool moveNg = false;
   bool isDead = false;
-  bool rendererEnabled = true;
 
   void SetSprite(bool ng);
   void OnPiece(bool back);
+  void RemapReferences(const engine::CloneMap& map) override { map.Remap(spriteRenderer); }
 };
 
 class PieceCount : public engine::Cloneable<PieceCount> {

@@ -223,7 +223,10 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   float netPlayStartTime = 0, pauseEndTime = 0, opponentMoveDiffTime = 0;
   bool timeUp = false, netResign = false, netDisconnect = false, playerWin = false, initNetTime = false;
 
-  // ---- knight's tour (filled by its own work) ----
+  // ---- knight's tour (piece_manager_knight_tour*.cpp) ----
+  engine::Ref<engine::GameObject> knightObject, knightAnswerDialog, playerInfoObject, enemyInfoObject;
+  engine::Ref<engine::Text> knightStageNoText, knightRestMoveText;
+  engine::Ref<engine::Button> knightAnswerButton;
   int knightTurn = 0;
   std::string knightAnswerKifu;
   bool showVideo = false;
@@ -232,6 +235,8 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   int hintNum = 0;
   bool createKnightTour = false;
   std::vector<int> createKnightTourBoardInfo = std::vector<int>(64, 0);
+  std::string createKnightStage;
+  std::vector<std::string> createKnightStageList;
 
   // The outside parts this controller talks to.
   PlayHooks hooks = PlayHooks::Current();
@@ -282,7 +287,7 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   static int GetBoardIndex(int x, int y) { return x - 8 * y + 56; }
   static uint8_t GetAIIndex(int x, int y) { return static_cast<uint8_t>(x - 8 * y + 56); }
   static engine::Vector3 GetPiecePos(int x, int y, engine::Vector3 originalPos);
-  std::vector<int> GetBoardInfo() const;
+  std::vector<int> GetBoardInfo();
   // The squares the controller offers to a piece now: the selection pipeline, silently.
   std::vector<Point> TargetsOf(Piece* piece);
 
@@ -429,13 +434,23 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   static void OpenMatchingCanvas();
   static std::string GetTimeString(float time);
 
-  // ---- knight's tour (its stage play is filled in by the knight's-tour work) ----
-  void InitKnightTour() {}
-  void UpdateKnightTour() {}
-  void CheckKnightTour(bool /*back*/) {}
-  void KnightPrevTurn() {}
-  void OpenKnightTourResult(bool /*clear*/) {}
-  void CreateKnightEffect(int /*x*/, int /*y*/, engine::Vector3 /*pos*/, bool /*moveNg*/) {}
+  // ---- knight's tour ----
+  void InitKnightTour();
+  void UpdateKnightTour();
+  void CreateKnightEffect(int x, int y, engine::Vector3 pos, bool moveNg);
+  void CheckKnightTour(bool back);
+  void KnightPrevTurn();
+  void OpenKnightTourResult(bool clear);
+  Piece* GetKnightPiece() const;
+  void KnightAnswer();
+  void KnightAnswerGet();
+  void KnightHint();
+  void DebugNextKnightTour();
+  void DebugPrevKnightTour();
+  void DebugChangeKnightTourType();
+  // The stage generator's debug batch: source lines into createKnightStage, the live stage untouched.
+  void CreateKnightTourStage();
+  std::vector<int> KnightTourBoardInfo();
 
   // Replay steps run without animation while set (to the start / to the end).
   bool animeOverride = false;
@@ -475,4 +490,7 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   // Captured pieces of the plies on the board, in ply order, so a take-back revives the piece
   // that very ply captured.
   std::vector<Piece*> capturedByPly_;
+  void PostKnightTourResult(bool clear);
+  // Target markers visited or not, as the plies still on the board say.
+  void RecountKnightTargets();
 };

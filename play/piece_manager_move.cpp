@@ -31,6 +31,8 @@ void PieceManager::Update() {
 }
 
 void PieceManager::UpdateTags() {
+  // A stage has one side only: its panel stands in for the tags.
+  if (KnightTour) return;
   bool mine = whiteTurn == White();
   if (playerTag3) playerTag3->SetActive(mine);
   if (enemyTag3) enemyTag3->SetActive(!mine);

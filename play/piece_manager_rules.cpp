@@ -358,7 +358,8 @@ engine::Vector3 PieceManager::GetPiecePos(int x, int y, engine::Vector3 original
   return {originalPos.x + y * ModelSize, originalPos.y, originalPos.z - x * ModelSize};
 }
 
-std::vector<int> PieceManager::GetBoardInfo() const {
+std::vector<int> PieceManager::GetBoardInfo() {
   if (KnightTour && createKnightTour) return createKnightTourBoardInfo;
+  if (KnightTour) return KnightTourBoardInfo();
   return BoardInfo();
 }

@@ -11,7 +11,8 @@ PlayHooks::PlayHooks()
       uploader(std::make_shared<RestRecordUploader>()),
       analytics(std::make_shared<PlayAnalytics>()),
       online(std::make_shared<OnlinePlayLink>()),
-      texts(std::make_shared<PlayTexts>()) {}
+      texts(std::make_shared<PlayTexts>()),
+      video(std::make_shared<RewardedVideo>()) {}
 
 PlayHooks& PlayHooks::Current() {
   static PlayHooks hooks;

@@ -53,6 +53,16 @@ class OnlinePlayLink {
   virtual void Resign() {}
 };
 
+// The rewarded video of the start-up manager: whether one is ready, and showing it with the
+// action run once its reward is granted. The action touches the scene, so it must be run on the
+// main loop (the ads side posts its callbacks there).
+class RewardedVideo {
+ public:
+  virtual ~RewardedVideo() = default;
+  virtual bool VideoReadey() const { return false; }
+  virtual void ShowVideo(std::function<void()> /*rewardAction*/) {}
+};
+
 // Text lookup for the reason texts: the text table in the current language.
 class PlayTexts {
  public:
@@ -69,6 +79,7 @@ struct PlayHooks {
   std::shared_ptr<PlayAnalytics> analytics;
   std::shared_ptr<OnlinePlayLink> online;
   std::shared_ptr<PlayTexts> texts;
+  std::shared_ptr<RewardedVideo> video;
 
   // Process-wide set, read by every controller when it starts.
   static PlayHooks& Current();

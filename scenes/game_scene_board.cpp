@@ -122,7 +122,11 @@ void BuildMarkers(PieceManager& pm, GameObject* markers, const BoardPictures& pi
   dominance->dominanceSpriteList.assign(pictures.dominance.begin(), pictures.dominance.end());
   pm.dominanceEffectOriginal = dominance;
 
-  pm.knightEffectOriginal = MarkerTemplate<KnightEffect>("KnightEffect", markers);
+  auto* knight = MarkerTemplate<KnightEffect>("KnightEffect", markers);
+  knight->spriteRenderer = FlatPicture("Mass", knight->gameObject(), {0, 0.004f, 0}, nullptr, Color::white(), -4);
+  knight->colorMassSprite = engine::Sprite::Create("KnightColorMass", {kSquare * 100, kSquare * 100}, 100);
+  knight->moveNgMassSprite = engine::Sprite::Create("KnightMoveNgMass", {kSquare * 100, kSquare * 100}, 100);
+  pm.knightEffectOriginal = knight;
   for (auto* prev : {&pm.prevMoveEffectPiece1, &pm.prevMoveEffectPiece2}) {
     const char* name = prev == &pm.prevMoveEffectPiece1 ? "PrevMove1" : "PrevMove2";
     engine::SpriteRenderer* r = FlatPicture(name, markers, {}, pictures.square, {1, 0.9f, 0.2f, 0.35f}, -6);

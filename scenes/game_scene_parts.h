@@ -20,6 +20,9 @@ void BuildBoard(PieceManager& pm, engine::GameObject* board, const BoardPictures
 void BuildHud(PieceManager& pm, engine::GameObject* canvas, const BoardPictures& pictures);
 // Promotion choice, settings window, confirmation dialogs, overlays and the result panel.
 void BuildPanels(PieceManager& pm, engine::GameObject* canvas, const BoardPictures& pictures);
+// The knight's-tour panel, answer offer and help, its result buttons and debug actions; after
+// the result panel and the debug panel exist.
+void BuildKnightTour(PieceManager& pm, engine::GameObject* canvas);
 
 // A button that calls the controller, which may be gone while the scene unloads.
 engine::Button* ControllerButton(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,

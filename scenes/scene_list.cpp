@@ -13,7 +13,7 @@
 #include "scenes/option_scene.h"
 #include "scenes/record_scene.h"
 #include "scenes/reference_board_scene.h"
-#include "scenes/stage_select_placeholder.h"
+#include "scenes/stage_select_scene.h"
 #include "scenes/title_scene.h"
 
 namespace scenes {
@@ -36,7 +36,7 @@ void RegisterScenes() {
   if (!SceneManager::HasScene(kTitle)) RegisterTitleScene(kTitleIndex);
   if (!SceneManager::HasScene(kGameSetting)) RegisterGameSettingScene(kGameSettingIndex);
   if (!SceneManager::HasScene(kGame)) RegisterGameScene(kGameIndex);
-  if (!SceneManager::HasScene(kStageSelect)) RegisterStageSelectPlaceholder(kStageSelectIndex);
+  if (!SceneManager::HasScene(kStageSelect)) RegisterStageSelectScene(kStageSelectIndex);
   if (!SceneManager::HasScene(kOption)) RegisterOptionScene(kOptionIndex);
   if (!SceneManager::HasScene(kHelp)) RegisterHelpScene(kHelpIndex);
   if (!SceneManager::HasScene(kKifuList)) RegisterKifuListScene(kKifuListIndex);

@@ -2,8 +2,10 @@
 -- tables are all empty; edit the database afterwards, not this file, to change a live server.
 
 -- 1: store-update announcement. Show flag (int1) 0: no prompt until a newer version ships.
+-- string1 is the newest version: the app's own version text (engine::Application::version())
+-- until a newer one ships, so no player is asked to update to the version they run.
 INSERT INTO general (id, int1, int2, int3, int4, int5, string1, string2, string3, string4, string5)
-VALUES (1, 0, 0, 0, 0, 0, '1.0.0',
+VALUES (1, 0, 0, 0, 0, 0, '1.0',
         '新しいバージョンがあります。アップデートしてください。',
         'A new version is available. Please update the app.',
         'アップデートのお知らせ', 'Update available');

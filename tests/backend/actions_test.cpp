@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "services/backend/database.h"
-
 #include "tests/backend/backend_fixture.h"
 
 namespace backend_test {
@@ -129,9 +128,13 @@ TEST_F(ActionsTest, LongGameRecordsAreStoredWhole) {
 TEST_F(ActionsTest, RequestLogNamesPathAndStatusButNoIdsOrBodies) {
   std::string id = RegisterUser();
   ASSERT_TRUE(Post("History", "InsertKifu", KifuForm(id, "secret-move-text")).Ok());
+  // Each request's line is written by its own worker once its reply is out, so the two lines may
+  // come in either order.
   auto lines = LogLinesOnceContaining("POST /Android/History/InsertKifu 200");
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_NE(lines.back().find("POST /Android/History/InsertKifu 200"), std::string::npos);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("POST /Android/History/InsertKifu 200") != std::string::npos;
+  }));
   for (const auto& line : lines) {
     EXPECT_EQ(line.find(id), std::string::npos) << line;
     EXPECT_EQ(line.find("secret-move-text"), std::string::npos) << line;

@@ -9,6 +9,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/net/http_client.h"
+#include "servicekit/url.h"
 #include "servicekit/user.h"
 #include "tests/play/menu_fixture.h"
 #include "tests/servicekit/backend_env.h"
@@ -19,6 +20,9 @@ class ServicesTest : public MenuTest {
   void SetUp() override {
     backend.emplace();
     MenuTest::SetUp();
+    // The menu fixture points the game at a closed port; this one talks to the real back-end.
+    Tarvo::Url::SetInstance(nullptr);
+    ASSERT_TRUE(Tarvo::Url::UseBackend("http://127.0.0.1:" + std::to_string(backend->server->Port())));
     Debug::SetIsDebugBuild(true);
   }
   void TearDown() override {

@@ -160,7 +160,7 @@ TEST_F(TitleTest, TheOnlineButtonIsLockedUntilOnlinePlayIsOffered) {
   EXPECT_TRUE(harness->StepUntil([this] { return harness->Find("OnlineChooseDialog") == nullptr; }, 60));
 }
 
-// The knight's tour leads to its placeholder; a match started after it is a match again.
+// The knight's tour leads to its stage select; a match started after it is a match again.
 TEST_F(TitleTest, TheKnightsTourSwitchHoldsUntilAnotherButtonStartsAMatch) {
   PieceManager::LoadKifuNo = 3;
   Boot();
@@ -169,7 +169,7 @@ TEST_F(TitleTest, TheKnightsTourSwitchHoldsUntilAnotherButtonStartsAMatch) {
   EXPECT_TRUE(PieceManager::KnightTour);
   EXPECT_EQ(PieceManager::LoadKifuNo, 0);
   EXPECT_TRUE(MainManager::UseAdVideo);
-  EXPECT_EQ(harness->TextOf("NotYetText"), Localization::GetText("cha16"));
+  EXPECT_NE(harness->Find("StageSelectManager"), nullptr);
   harness->PressBackKey();
   ASSERT_TRUE(Reach(scenes::kTitle));
   EXPECT_TRUE(PieceManager::KnightTour);

@@ -1,0 +1,68 @@
+#include "platform/sdk/device_identifier.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/log_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sdk::DeviceIdentifier;
+
+class DeviceIdentifierTest : public ::testing::Test {
+ protected:
+  DeviceIdentifierTest() {
+    dir = fs::temp_directory_path() / ("sdk_device_id_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+  }
+  ~DeviceIdentifierTest() override { fs::remove_all(dir); }
+  fs::path dir;
+};
+
+TEST_F(DeviceIdentifierTest, StaysTheSameOnOneMachineAndDiffersBetweenMachines) {
+  std::string first = DeviceIdentifier::Read(dir / "a" / "device_id");
+  EXPECT_TRUE(DeviceIdentifier::IsUuid(first)) << first;
+  EXPECT_EQ(first[14], '4');  // a random (version 4) UUID
+  EXPECT_EQ(DeviceIdentifier::Read(dir / "a" / "device_id"), first);
+  EXPECT_NE(DeviceIdentifier::Read(dir / "b" / "device_id"), first);
+  EXPECT_NE(first, "0000000000000000");
+}
+
+TEST_F(DeviceIdentifierTest, ADamagedFileIsLoggedAndReplaced) {
+  fs::create_directories(dir);
+  {
+    std::ofstream out(dir / "device_id");
+    out << "not-an-id\n";
+  }
+  test_support::LogCapture logs;
+  std::string id = DeviceIdentifier::Read(dir / "device_id");
+  EXPECT_TRUE(DeviceIdentifier::IsUuid(id));
+  EXPECT_EQ(logs.Count("does not hold an identifier"), 1);
+  EXPECT_EQ(DeviceIdentifier::Read(dir / "device_id"), id);
+  EXPECT_FALSE(fs::exists(dir / "device_id.tmp"));
+}
+
+TEST_F(DeviceIdentifierTest, AnUnwritablePlaceStillGivesAnIdentifierForThisRun) {
+  fs::create_directories(dir);
+  {
+    std::ofstream out(dir / "file");
+    out << "x";
+  }
+  test_support::LogCapture logs;
+  std::string id = DeviceIdentifier::Read(dir / "file" / "device_id");  // under a plain file
+  EXPECT_TRUE(DeviceIdentifier::IsUuid(id));
+  EXPECT_EQ(logs.Count(engine::LogLevel::Error), 1);
+}
+
+TEST(DeviceIdentifierForm, IsTheUsual36CharacterText) {
+  EXPECT_TRUE(DeviceIdentifier::IsUuid("38400000-8cf0-41bd-b23e-10b96e40000d"));
+  EXPECT_FALSE(DeviceIdentifier::IsUuid("38400000-8cf0-41bd-b23e-10b96e40000"));
+  EXPECT_FALSE(DeviceIdentifier::IsUuid("38400000x8cf0-41bd-b23e-10b96e40000d"));
+  EXPECT_FALSE(DeviceIdentifier::IsUuid("g8400000-8cf0-41bd-b23e-10b96e40000d"));
+  EXPECT_NE(DeviceIdentifier::NewUuid(), DeviceIdentifier::NewUuid());
+}
+
+}  // namespace

@@ -1,0 +1,78 @@
+#include "platform/sdk/remote_config.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+
+#include "tests/support/log_capture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sdk::RemoteConfig;
+constexpr const char* kKey = "chess_show_app_open_ad";
+
+class RemoteConfigTest : public ::testing::Test {
+ protected:
+  RemoteConfigTest() : config(RemoteConfig::Options{&clock, sdk::Delivery::Inline}) {}
+  std::optional<bool> Fetch(double wind = 0) {
+    std::optional<bool> got;
+    config.FetchAndActivate([&](bool ok) { got = ok; });
+    clock.Advance(wind);
+    config.callbacks().RunDue();
+    return got;
+  }
+  engine::FakeClock clock;
+  RemoteConfig config;
+};
+
+TEST_F(RemoteConfigTest, ValuesBecomeActiveOnlyOnASuccessfulFetch) {
+  EXPECT_EQ(config.GetLong(kKey), 0);  // nothing known at all
+  config.SetDefaults({{kKey, 10}});
+  config.SetServerValues({{kKey, 100}});
+  EXPECT_EQ(config.GetLong(kKey), 10);
+
+  config.ScriptFetch(RemoteConfig::FetchOutcome::Failure);
+  EXPECT_EQ(Fetch(), false);
+  EXPECT_EQ(config.GetLong(kKey), 10);
+  EXPECT_FALSE(config.activated());
+
+  config.ScriptFetch(RemoteConfig::FetchOutcome::Success, 0.05);
+  EXPECT_EQ(Fetch(0.04), std::nullopt);
+  clock.Advance(0.01);
+  config.callbacks().RunDue();
+  EXPECT_EQ(config.GetLong(kKey), 100);
+  EXPECT_TRUE(config.activated());
+}
+
+TEST_F(RemoteConfigTest, AFetchScriptedNeverToAnswerNeverDoes) {
+  config.ScriptFetch(RemoteConfig::FetchOutcome::NeverAnswers);
+  EXPECT_EQ(Fetch(3600), std::nullopt);
+  EXPECT_EQ(config.callbacks().Pending(), 0);
+}
+
+TEST_F(RemoteConfigTest, ReadsServerValuesFromAFileAndSkipsBadLines) {
+  fs::path file = fs::temp_directory_path() / "sdk_remote_config_test.txt";
+  {
+    std::ofstream out(file);
+    out << "# what a fetch brings\n"
+        << kKey << " = 40\n"
+        << "broken line\n"
+        << "other = 12x\n"
+        << "big = -9000000000  # a comment\n";
+  }
+  test_support::LogCapture logs;
+  EXPECT_TRUE(config.LoadServerValues(file));
+  fs::remove(file);
+  EXPECT_EQ(logs.Count("not \"key = integer\", skipped"), 2);
+  EXPECT_EQ(Fetch(), true);
+  EXPECT_EQ(config.GetLong(kKey), 40);
+  EXPECT_EQ(config.GetLong("big"), -9000000000LL);
+  EXPECT_EQ(config.GetLong("other"), 0);
+  EXPECT_FALSE(config.LoadServerValues(file));  // gone: nothing changes
+  EXPECT_EQ(config.GetLong(kKey), 40);
+}
+
+}  // namespace
