@@ -14,6 +14,7 @@ class NameValueCollection {
   struct Entry {
     std::string name;
     std::vector<std::string> values;
+    bool operator==(const Entry&) const = default;
   };
 
   void Add(const std::string& name, const std::string& value);
