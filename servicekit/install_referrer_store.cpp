@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/debug.h"
+#include "platform/engine/log.h"
 #include "platform/store/prefs.h"
 #include "servicekit/install_referrer.h"
 
@@ -23,7 +23,7 @@ std::int64_t ReadTime(const char* key) {
   if (text.empty()) return 0;
   auto value = ParseDecimal(text);
   if (!value) {
-    Debug::LogError(std::string("Tarvo.InstallReferrer : the stored time \"") + text + "\" is not a decimal integer");
+    engine::Log::Error(std::string("Tarvo.InstallReferrer : the stored time \"") + text + "\" is not a decimal integer");
     return 0;
   }
   return *value;
