@@ -9,6 +9,7 @@
 #include "platform/store/prefs.h"
 #include "servicekit/incentive_controller.h"
 #include "servicekit/rest_request.h"
+#include "servicekit/retention_instant.h"
 #include "servicekit/url.h"
 #include "servicekit/user.h"
 
@@ -89,34 +90,11 @@ bool JudgeLanguage(const IncentiveDto& row) {
   return !anyPositive;
 }
 
+// Campaign bounds share the stored-instant form of the retention event's first start.
 std::optional<int64_t> ParseCampaignInstant(const std::string& text) {
-  // "YYYY-MM-DDTHH:MM:SS" then "Z" or "+HH:MM" / "-HH:MM".
-  static constexpr const char* kShape = "dddd-dd-ddTdd:dd:dd";
-  if (text.size() != 20 && text.size() != 25) return std::nullopt;
-  for (size_t i = 0; i < 19; ++i) {
-    const bool digit = text[i] >= '0' && text[i] <= '9';
-    if (kShape[i] == 'd' ? !digit : text[i] != kShape[i]) return std::nullopt;
-  }
-  auto number = [&text](size_t at, size_t n) { return std::stoi(text.substr(at, n)); };
-  int offset = 0;
-  if (text.size() == 20) {
-    if (text[19] != 'Z') return std::nullopt;
-  } else {
-    const char sign = text[19];
-    const bool digits = std::all_of(text.begin() + 20, text.begin() + 22, ::isdigit) &&
-                        std::all_of(text.begin() + 23, text.end(), ::isdigit);
-    if ((sign != '+' && sign != '-') || text[22] != ':' || !digits) return std::nullopt;
-    const int oh = number(20, 2), om = number(23, 2);
-    if (oh > 23 || om > 59) return std::nullopt;
-    offset = (oh * 3600 + om * 60) * (sign == '-' ? -1 : 1);
-  }
-  LocalDateTime local{number(0, 4), number(5, 2), number(8, 2), number(11, 2), number(14, 2), number(17, 2)};
-  if (local.month < 1 || local.month > 12 || local.day < 1 || local.hour > 23 || local.minute > 59 ||
-      local.second > 59)
-    return std::nullopt;
-  // Days past the month's end (31 April) would roll into the next month: not a date.
-  if (LocalDateTime::FromEpochSeconds(local.ToEpochSeconds()) != local) return std::nullopt;
-  return local.ToEpochSeconds() - offset;
+  auto instant = RetentionInstant::Parse(text);
+  if (!instant) return std::nullopt;
+  return instant->utcSeconds;
 }
 
 Incentive::Incentive(SuccessCallback success, FailureCallback failure) {
