@@ -251,6 +251,8 @@ class cgBoard {
 
   // The listing's unsorted moves, and findLegalMoves' sorted ones.
   MoveBuffer scratch_;
+  // The quiet sort's counts by weight, all 0 between sorts.
+  std::array<std::uint16_t, 256> weightCounts_{};
   MoveBuffer listed_;
   std::vector<LinePly> line_;
   cgBits::PieceSets sets_{};
