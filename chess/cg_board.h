@@ -17,7 +17,7 @@
 #include "chess/cg_simple_move.h"
 
 // A move of one piece as the generator sees it before it becomes a move object.
-struct cgUnblockedMove {
+struct alignas(8) cgUnblockedMove {
   using Kind = cgSimpleMove::Kind;
   static constexpr Kind Simple = Kind::Simple, Castling = Kind::Castling, EnPassant = Kind::EnPassant;
   std::uint8_t from = 0;

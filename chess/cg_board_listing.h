@@ -7,6 +7,7 @@
 // each kind. The quiet pass asks before each piece whether its quiet moves are wanted.
 #pragma once
 
+#include <bit>
 #include <type_traits>
 
 #include "chess/cg_board.h"
@@ -97,7 +98,20 @@ class cgListing::Pass {
   int Run() {
     l_.stopped_ = false;
     Set own = b_._sideSet(white_);
-    if (!kQuiet) own &= ~PawnsWithoutCapture() & ~SlidersWithoutCapture();
+    if (!kQuiet) {
+      // A pass that often ends at its first pieces: each slider's reach is found when it comes.
+      own &= ~PawnsWithoutCapture();
+      const Set sliders = SideSliders();
+      while (own && !l_.stopped_) {
+        const int from = cgBits::PopFirst(own);
+        if (sliders & Bit(from)) {
+          targets_ = Reach(from) & enemies_;
+          if (!targets_) continue;
+        }
+        Piece(from);
+      }
+      return count_;
+    }
     while (own && !l_.stopped_) Piece(cgBits::PopFirst(own));
     if (kQuiet && l_.threats_.checkers == 0) Castlings();
     return count_;
@@ -117,26 +131,19 @@ class cgListing::Pass {
     return pawns & ~cgBits::PawnAttacks(targets, !white_);
   }
 
-  // The side's rooks, bishops and queens whose lines all end on an own piece or the board's
-  // edge: filled back from the opponent's pieces through the empty squares, every line reaches
-  // the pieces that could take them.
-  Set SlidersWithoutCapture() const {
+  Set SideSliders() const {
     const int sign = white_ ? 1 : -1;
     const auto at = [&](int code) { return b_.sets_[static_cast<std::size_t>(code + 6)]; };
-    const Set queens = at(5 * sign);
-    const Set straight = at(2 * sign) | queens;
-    const Set diagonal = at(4 * sign) | queens;
-    const Set empty = b_.sets_[6];
-    Set capturing = 0;
-    if (straight) {
-      capturing |= straight & (cgBits::SlideFill<-8>(enemies_, empty) | cgBits::SlideFill<8>(enemies_, empty) |
-                               cgBits::SlideFill<-1>(enemies_, empty) | cgBits::SlideFill<1>(enemies_, empty));
-    }
-    if (diagonal) {
-      capturing |= diagonal & (cgBits::SlideFill<-9>(enemies_, empty) | cgBits::SlideFill<-7>(enemies_, empty) |
-                               cgBits::SlideFill<7>(enemies_, empty) | cgBits::SlideFill<9>(enemies_, empty));
-    }
-    return (straight | diagonal) & ~capturing;
+    return at(2 * sign) | at(4 * sign) | at(5 * sign);
+  }
+
+  // The squares a slider on `from` reaches, the first occupied one of each line included.
+  Set Reach(int from) const {
+    const Set occupied = b_._occupied();
+    const int kind = white_ ? At(from) : -At(from);
+    if (kind == 2) return cgBits::StraightReach(occupied, from);
+    if (kind == 4) return cgBits::DiagonalReach(occupied, from);
+    return cgBits::StraightReach(occupied, from) | cgBits::DiagonalReach(occupied, from);
   }
 
   void Piece(int from) {
@@ -190,6 +197,16 @@ class cgListing::Pass {
   }
 
   void Slides(int from, const int* dirs, int dirCount, int kind, Set allowed, bool quiet) {
+    if (!kQuiet) {
+      // Each ray holds at most one of the targets found in Run: its first occupied square.
+      for (int d = 0; d < dirCount; ++d) {
+        if (const Set t = targets_ & cgBits::RayMask(dirs[d], from)) {
+          const int to = std::countr_zero(t);
+          Capture(from, to, At(to), allowed);
+        }
+      }
+      return;
+    }
     // Captures only: nothing to do without an opponent's piece on any of the piece's lines.
     if (!quiet && !(SliderLines(kind, from) & enemies_)) return;
     for (int d = 0; d < dirCount; ++d) {
@@ -212,7 +229,8 @@ class cgListing::Pass {
 
   void SlideRay(int from, int dir, int kind, Set allowed) {
     const cgBits::Ray& ray = cgBits::RayFrom(dir, from);
-    if (!kCaptures && allowed == ~Set{0}) {
+    // (Taking every quiet move, there is nothing to ask.)
+    if (!kCaptures && !std::is_same_v<Filter, AllQuiet> && allowed == ~Set{0}) {
       // A ray neither a pin nor a check restricts: the filter may take its quiet moves as counted.
       const Set blockers = cgBits::RayMask(dir, from) & b_._occupied();
       const int length =
@@ -293,6 +311,8 @@ class cgListing::Pass {
   Filter& filter_;
   const bool white_;
   const Set enemies_;
+  // A captures-only pass: the opponent's pieces the slider being visited reaches.
+  Set targets_ = 0;
   int count_ = 0;
 };
 
