@@ -193,11 +193,12 @@ class cgBoard {
     }
   }
   // The side to move changes once the history (after adding, before removing) holds handiTurn.
+  // (Without a handicap the sizes need no counting.)
   void _turnAfterMove() {
-    if (_historySize() >= handiTurn) _whiteTurnToMove = !_whiteTurnToMove;
+    if (handiTurn <= 0 || _historySize() >= handiTurn) _whiteTurnToMove = !_whiteTurnToMove;
   }
   void _turnAfterRevert() {
-    if (_historySize() >= handiTurn - 1) _whiteTurnToMove = !_whiteTurnToMove;
+    if (handiTurn <= 1 || _historySize() >= handiTurn - 1) _whiteTurnToMove = !_whiteTurnToMove;
   }
   int _historySize() const { return static_cast<int>(moves.size() + line_.size()); }
   int _castlingTerms() const;

@@ -75,7 +75,7 @@ class cgListing {
 };
 
 inline cgListing::cgListing(cgBoard& board, bool asWhite)
-    : board_(board), white_(asWhite), capturesAllowed_(board._historySize() >= board.handiTurn) {
+    : board_(board), white_(asWhite), capturesAllowed_(board.handiTurn <= 0 || board._historySize() >= board.handiTurn) {
   board._findEnPassant(asWhite);
   const Set ownKings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
   const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
