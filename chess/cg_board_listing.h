@@ -99,13 +99,31 @@ class cgListing::Pass {
     l_.stopped_ = false;
     Set own = b_._sideSet(white_);
     if (!kQuiet) {
-      // A pass that often ends at its first pieces: each slider's reach is found when it comes.
+      // A pass that often ends at its first pieces: each piece's targets are found when it comes,
+      // and a piece with none is passed over.
       own &= ~PawnsWithoutCapture();
-      const Set sliders = SideSliders();
+      const int sign = white_ ? 1 : -1;
+      const auto at = [&](int code) { return b_.sets_[static_cast<std::size_t>(code + 6)]; };
+      const Set pawns = at(sign), knights = at(3 * sign), rooks = at(2 * sign), bishops = at(4 * sign),
+                queens = at(5 * sign);
+      const Set occupied = b_._occupied();
       while (own && !l_.stopped_) {
         const int from = cgBits::PopFirst(own);
-        if (sliders & Bit(from)) {
-          targets_ = Reach(from) & enemies_;
+        const Set b = Bit(from);
+        const auto f = static_cast<std::size_t>(from);
+        if (!(pawns & b)) {
+          Set reach;
+          if (knights & b)
+            reach = cgBits::kTables.knightMasks[f];
+          else if (rooks & b)
+            reach = cgBits::StraightReach(occupied, from);
+          else if (bishops & b)
+            reach = cgBits::DiagonalReach(occupied, from);
+          else if (queens & b)
+            reach = cgBits::StraightReach(occupied, from) | cgBits::DiagonalReach(occupied, from);
+          else
+            reach = l_.capturesAllowed_ ? cgBits::kTables.kingMasks[f] : 0;
+          targets_ = reach & enemies_;
           if (!targets_) continue;
         }
         Piece(from);
@@ -129,21 +147,6 @@ class cgListing::Pass {
     if (b_._enPassantSquare < 64) targets |= Bit(b_._enPassantSquare);
     const Set pawns = b_.sets_[white_ ? 7 : 5];
     return pawns & ~cgBits::PawnAttacks(targets, !white_);
-  }
-
-  Set SideSliders() const {
-    const int sign = white_ ? 1 : -1;
-    const auto at = [&](int code) { return b_.sets_[static_cast<std::size_t>(code + 6)]; };
-    return at(2 * sign) | at(4 * sign) | at(5 * sign);
-  }
-
-  // The squares a slider on `from` reaches, the first occupied one of each line included.
-  Set Reach(int from) const {
-    const Set occupied = b_._occupied();
-    const int kind = white_ ? At(from) : -At(from);
-    if (kind == 2) return cgBits::StraightReach(occupied, from);
-    if (kind == 4) return cgBits::DiagonalReach(occupied, from);
-    return cgBits::StraightReach(occupied, from) | cgBits::DiagonalReach(occupied, from);
   }
 
   void Piece(int from) {
@@ -198,7 +201,13 @@ class cgListing::Pass {
 
   void Slides(int from, const int* dirs, int dirCount, int kind, Set allowed, bool quiet) {
     if (!kQuiet) {
-      // Each ray holds at most one of the targets found in Run: its first occupied square.
+      // Each ray holds at most one of the targets found in Run: its first occupied square. A
+      // single target needs no ray.
+      if (!(targets_ & (targets_ - 1))) {
+        const int to = std::countr_zero(targets_);
+        Capture(from, to, At(to), allowed);
+        return;
+      }
       for (int d = 0; d < dirCount; ++d) {
         if (const Set t = targets_ & cgBits::RayMask(dirs[d], from)) {
           const int to = std::countr_zero(t);
