@@ -168,6 +168,7 @@ class cgListing::Pass {
     switch (kind) {
       case 1: Pawn(from, allowed, pinLine, quiet); break;
       case 3:
+        if (!kQuiet && LoneTarget(from, allowed)) break;
         if (quiet || (cgBits::kTables.knightMasks[f] & enemies_)) Jumps(from, cgBits::kTables.knight[f], 3, allowed, quiet);
         break;
       case 2: Slides(from, cgBits::kRookDirs, 4, 2, allowed, quiet); break;
@@ -188,6 +189,15 @@ class cgListing::Pass {
     Put(from, to, target == 6 || target == -6 ? V::AlphaBeta_Weight_Check : V::AlphaBeta_Weight_Capture);
   }
 
+  // A captures-only pass: a piece with a single target found in Run takes it without walking
+  // its pattern.
+  bool LoneTarget(int from, Set allowed) {
+    if (targets_ & (targets_ - 1)) return false;
+    const int to = std::countr_zero(targets_);
+    Capture(from, to, At(to), allowed);
+    return true;
+  }
+
   void Jumps(int from, const cgBits::Targets& targets, int kind, Set allowed, bool quiet) {
     for (int i = 0; i < targets.size; ++i) {
       const int to = targets.squares[static_cast<std::size_t>(i)];
@@ -201,13 +211,8 @@ class cgListing::Pass {
 
   void Slides(int from, const int* dirs, int dirCount, int kind, Set allowed, bool quiet) {
     if (!kQuiet) {
-      // Each ray holds at most one of the targets found in Run: its first occupied square. A
-      // single target needs no ray.
-      if (!(targets_ & (targets_ - 1))) {
-        const int to = std::countr_zero(targets_);
-        Capture(from, to, At(to), allowed);
-        return;
-      }
+      // Each ray holds at most one of the targets found in Run: its first occupied square.
+      if (LoneTarget(from, allowed)) return;
       for (int d = 0; d < dirCount; ++d) {
         if (const Set t = targets_ & cgBits::RayMask(dirs[d], from)) {
           const int to = std::countr_zero(t);
