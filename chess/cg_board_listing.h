@@ -107,6 +107,10 @@ class cgListing::Pass {
       const Set pawns = at(sign), knights = at(3 * sign), rooks = at(2 * sign), bishops = at(4 * sign),
                 queens = at(5 * sign);
       const Set occupied = b_._occupied();
+      // A lone king seldom takes anything: passed over at once with no opponent's piece beside it.
+      if (const Set king = at(6 * sign);
+          king && !(king & (king - 1)) && !(cgBits::kTables.kingMasks[std::countr_zero(king)] & enemies_))
+        own &= ~king;
       while (own && !l_.stopped_) {
         const int from = cgBits::PopFirst(own);
         const Set b = Bit(from);
