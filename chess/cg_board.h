@@ -17,7 +17,7 @@
 #include "chess/cg_simple_move.h"
 
 // A move of one piece as the generator sees it before it becomes a move object.
-struct cgUnblockedMove {
+struct alignas(8) cgUnblockedMove {
   using Kind = cgSimpleMove::Kind;
   static constexpr Kind Simple = Kind::Simple, Castling = Kind::Castling, EnPassant = Kind::EnPassant;
   std::uint8_t from = 0;
@@ -193,11 +193,12 @@ class cgBoard {
     }
   }
   // The side to move changes once the history (after adding, before removing) holds handiTurn.
+  // (Without a handicap the sizes need no counting.)
   void _turnAfterMove() {
-    if (_historySize() >= handiTurn) _whiteTurnToMove = !_whiteTurnToMove;
+    if (handiTurn <= 0 || _historySize() >= handiTurn) _whiteTurnToMove = !_whiteTurnToMove;
   }
   void _turnAfterRevert() {
-    if (_historySize() >= handiTurn - 1) _whiteTurnToMove = !_whiteTurnToMove;
+    if (handiTurn <= 1 || _historySize() >= handiTurn - 1) _whiteTurnToMove = !_whiteTurnToMove;
   }
   int _historySize() const { return static_cast<int>(moves.size() + line_.size()); }
   int _castlingTerms() const;
@@ -251,6 +252,8 @@ class cgBoard {
 
   // The listing's unsorted moves, and findLegalMoves' sorted ones.
   MoveBuffer scratch_;
+  // The quiet sort's counts by weight, all 0 between sorts.
+  std::array<std::uint16_t, 256> weightCounts_{};
   MoveBuffer listed_;
   std::vector<LinePly> line_;
   cgBits::PieceSets sets_{};
