@@ -1,6 +1,7 @@
 #include "play/taikyoku_log_data.h"
 
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "play/kifu_notation.h"
@@ -21,7 +22,10 @@ std::optional<int> ParseInt(const std::string& text) {
     if (text[i] < '0' || text[i] > '9') return std::nullopt;
     value = value * 10 + (text[i] - '0');
   }
-  return static_cast<int>(negative ? -value : value);
+  if (negative) value = -value;
+  // Ten digits can exceed an int: such a field is damage, not a number to wrap.
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return std::nullopt;
+  return static_cast<int>(value);
 }
 
 std::optional<int> Digits(const std::string& text, size_t pos, size_t count) {
