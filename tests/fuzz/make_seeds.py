@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed corpora under corpus/<target>/: a few well-formed inputs per fuzz target and a
 few near misses, so fuzzing starts from the shapes the game really reads. Run again after a format
-changes; the files are checked in."""
+changes; the files are checked in. Inputs that once made a target fail are kept beside the seeds
+under their own names (e.g. message_pack_reply/nested_map_keys), so every run tries them again."""
 import base64
 import os
 import struct
