@@ -66,4 +66,14 @@ TEST_F(GameAdsTest, TheMatchLoadsItsInterstitialShowsTheBannerAndShowsTheInterst
   EXPECT_FALSE(pm->adloadingObject->activeSelf());
 }
 
+TEST_F(GameAdsTest, TheBannerGoesWithTheGameScene) {
+  Boot();
+  harness->StepSeconds(3.3f);
+  ASSERT_EQ(network->onScreen().size(), 1u);
+  engine::SceneManager::RegisterScene("Elsewhere", 9, [] {});
+  ASSERT_TRUE(harness->LoadScene("Elsewhere"));
+  harness->Step(2);
+  EXPECT_TRUE(network->onScreen().empty());
+}
+
 }  // namespace
