@@ -1,5 +1,9 @@
 // Loads a banner placement a few seconds after its scene starts and shows it once it has loaded.
+// The banner belongs to its scene: it is hidden when the component goes with the scene, since
+// the view (a shared asset) would otherwise keep it up over the next one.
 #pragma once
+
+#include <memory>
 
 #include "platform/engine/object.h"
 #include "servicekit/ad_event_base.h"
@@ -13,9 +17,7 @@ class AdBanner : public AdEventBase {
 
   engine::Ref<AdLauncher> adLauncher;
 
-  void OnAdLoaded(const AdArgs&) override {
-    if (adLauncher) adLauncher->ShowAd({});
-  }
+  void OnAdLoaded(const AdArgs&) override;
   void OnAdFailedToLoad(const AdArgs&) override {}
   void OnAdOpening(const AdArgs&) override {}
   void OnAdClosed(const AdArgs&) override {}
@@ -24,9 +26,11 @@ class AdBanner : public AdEventBase {
 
  protected:
   void Start() override;
+  void OnDestroy() override;
 
  private:
   engine::Routine LoadLater();
+  std::shared_ptr<AdViewBase> shown_;
 };
 
 }  // namespace Tarvo::Ad

@@ -61,8 +61,9 @@ void View::LoadAd(const AdListeners& listeners) {
   engine::Log::Info("requesting width: " + std::to_string(width));
   _ad = sdk::BannerView::Create(ads, _appId.Id(), sdk::AdSize::AnchoredAdaptive(width, CurrentOrientation()), adPosition);
   RegisterHandlers(_ad);
-  _ad->LoadAd(sdk::AdRequest{});
+  // Hidden before the load starts, so a quick answer never puts it up before ShowAd.
   _ad->Hide();
+  _ad->LoadAd(sdk::AdRequest{});
 }
 
 void View::RegisterHandlers(const std::shared_ptr<sdk::BannerView>& banner) {
