@@ -188,20 +188,21 @@ engine::Task<> Room::Connect() {
   Log(net::GrpcTarget(target.host, target.port));
   Log(net::ConnectivityStateName(opened->GetState(false)));
 
-  // The wait ends when the channel is ready, shut down, released by a newer Connect or Shutdown,
-  // or when the deadline passes, so a hub that is down never holds the match flow for ever.
+  // The wait ends when the channel is ready, fails to connect, is shut down or released by a
+  // newer Connect or Shutdown, or when the deadline passes: a hub that is down or unreachable
+  // never holds the match flow for more than a few seconds. The join retries a failed connect.
   const double deadline = Now() + ConnectDeadline;
   auto settled = [this, opened, deadline] {
     grpc_connectivity_state state = opened->GetState(true);
-    return state == GRPC_CHANNEL_READY || state == GRPC_CHANNEL_SHUTDOWN || channel != opened || Now() >= deadline;
+    return state == GRPC_CHANNEL_READY || state == GRPC_CHANNEL_TRANSIENT_FAILURE || state == GRPC_CHANNEL_SHUTDOWN ||
+           channel != opened || Now() >= deadline;
   };
   co_await engine::WaitUntil(settled);
   grpc_connectivity_state state = opened->GetState(false);
   if (channel != opened) {
     Log("Connect: the channel was released while connecting");
   } else if (state != GRPC_CHANNEL_READY) {
-    Log(std::string("Connect failed: ") + net::ConnectivityStateName(state) + " after " +
-        std::to_string(static_cast<int>(ConnectDeadline)) + " s");
+    Log(std::string("Connect failed: ") + net::ConnectivityStateName(state));
   }
   Log(channel ? net::ConnectivityStateName(channel->GetState(false)) : "channel == null");
 }

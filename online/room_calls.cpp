@@ -1,4 +1,5 @@
 // The calls the match flow makes through the Room, the hub's pushes and the keep-alive watch.
+#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,7 @@
 #include "online/room_text.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/main_thread.h"
+#include "platform/net/grpc_channel.h"
 
 using ServiceDefinition::HubError;
 
@@ -32,6 +34,10 @@ engine::Task<> Room::RunJoin(bool comeback, bool isFriendMatch, bool isCreate, s
   std::string failure;
   try {
     co_await ContextDispose(user);
+    // A call on a channel that never connected would only wait out its deadline.
+    if (!channel) throw std::runtime_error("channel == null");
+    if (grpc_connectivity_state state = channel->GetState(false); state != GRPC_CHANNEL_READY)
+      throw std::runtime_error(std::string("channel not ready: ") + net::ConnectivityStateName(state));
     user = Create();
     auto joining = user;
     auto call = isFriendMatch ? joining->client->FriendCreateOrJoin(joining->generateId, joining->platform, ver,

@@ -55,6 +55,7 @@ class RoomFixture {
     Watch(room->readySubject, published.packs);
     Watch(room->disconnectedSubject, published.disconnects);
     harness.Step();
+    log.Clear();  // lines the previous test's Room queued as it went
   }
   ~RoomFixture() { Room::SetOnlineJsonSource(nullptr); }
 

@@ -97,7 +97,7 @@ TEST_F(RoomScriptedTest, AJoinThatFailsOnceSucceedsOnANewUserAndChannel) {
   EXPECT_EQ(f.log.Count("Create "), 2);
   int released = 0;  // the retry released the first channel
   for (auto& e : f.log.entries()) released += e.text == "Shutdown";
-  EXPECT_EQ(released, 1);
+  EXPECT_EQ(released, 1) << OnlineLog::GetLogText();
 }
 
 TEST_F(RoomScriptedTest, AHubThatNeverAnswersAJoinEndsInErrorAfterTheDeadlines) {
