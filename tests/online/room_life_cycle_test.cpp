@@ -189,3 +189,22 @@ TEST(RoomLifeCycle, ThePumpRunsActionsOnTheMainLoopAndSkipsEmptyOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RoomLifeCycle, AShutdownAskedForOnAWorkerRunsOnTheMainLoop) {
+  RoomFixture f;
+  hub_test::ScriptedHub hub(nullptr);
+  f.PointAt(hub.port());
+  ASSERT_TRUE(f.room->SetIsFriend(false));
+  ASSERT_TRUE(f.Finish(f.room->SetUp()));
+  ASSERT_NE(f.room->channel, nullptr);
+  std::thread worker([] { Room::Shutdown(true).Forget(); });
+  worker.join();
+  EXPECT_NE(f.room->channel, nullptr);  // nothing touched off the main loop
+  ASSERT_TRUE(f.StepUntil([&] { return f.room->channel == nullptr; }));
+  f.harness.Step();
+  EXPECT_TRUE(f.log.Contains("Shutdown"));
+}
+
+}  // namespace
