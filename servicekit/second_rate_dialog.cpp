@@ -2,8 +2,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/store/prefs.h"
-#include "servicekit/rest_request.h"
-#include "servicekit/url.h"
+#include "servicekit/feedback_sender.h"
 #include "servicekit/user.h"
 
 namespace {
@@ -14,11 +13,7 @@ void SetActive(engine::Ref<engine::GameObject>& go, bool on) {
 
 // The back-end's feedback action; the REST client logs a failure, and nothing else waits on it.
 void PostFeedback(const std::string& generateId, int type, const std::string& comment, const std::string& appVer) {
-  using Tarvo3::Mvc::Core::MessagePackObjectBase;
-  using Tarvo3::Mvc::Core::RestRequest;
-  RestRequest::Dictionary form = {
-      {"generate_id", generateId}, {"type", std::to_string(type)}, {"comment", comment}, {"app_ver", appVer}};
-  RestRequest::SendWebRequest<MessagePackObjectBase>(Tarvo::Url::FeedBack("Send"), form, nullptr, nullptr, 0);
+  Tarvo::FeedBack::FeedBackManager::Send(generateId, type, comment, appVer);
 }
 
 }  // namespace
