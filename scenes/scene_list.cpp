@@ -3,10 +3,12 @@
 #include "frame/title_manager.h"
 #include "platform/engine/scene.h"
 #include "play/piece_manager.h"
+#include "scenes/att_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_setting_scene.h"
 #include "scenes/help_scene.h"
 #include "scenes/kifu_list_scene.h"
+#include "scenes/main_scene.h"
 #include "scenes/option_scene.h"
 #include "scenes/record_scene.h"
 #include "scenes/reference_board_scene.h"
@@ -29,6 +31,8 @@ void SetPieceManagerKnightTour(bool knightTour) {
 void RegisterScenes() {
   using engine::SceneManager;
   TitleManager::pieceManagerKnightTour = SetPieceManagerKnightTour;
+  if (!SceneManager::HasScene(kAtt)) RegisterAttScene(kAttIndex);
+  if (!SceneManager::HasScene(kMain)) RegisterMainScene(kMainIndex);
   if (!SceneManager::HasScene(kTitle)) RegisterTitleScene(kTitleIndex);
   if (!SceneManager::HasScene(kGameSetting)) RegisterGameSettingScene(kGameSettingIndex);
   if (!SceneManager::HasScene(kGame)) RegisterGameScene(kGameIndex);
