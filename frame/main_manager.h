@@ -29,7 +29,9 @@ namespace Tarvo {
 class User;
 struct UserJson;
 }  // namespace Tarvo
+namespace Tarvo::Ad {
 class AdVideo;
+}
 
 class MainManager : public engine::Component {
  public:
@@ -61,7 +63,7 @@ class MainManager : public engine::Component {
 
   rx::Subject<std::function<void()>> mainThreadSubject;
   // The rewarded-video component; wired once it exists.
-  AdVideo* adVideo = nullptr;
+  Tarvo::Ad::AdVideo* adVideo = nullptr;
   std::string AppOpenAd_UNIT_ID_ANDROID = "house-app-open-android";
   engine::Ref<engine::Image> titleLogo;
   engine::Ref<engine::GameObject> titleBg;
