@@ -24,6 +24,7 @@
 #include "platform/sdk/sdk_services.h"
 #include "platform/store/prefs.h"
 #include "scenes/scene_list.h"
+#include "servicekit/account_deletion_manager.h"
 #include "servicekit/ad_manager.h"
 #include "servicekit/attribution_manager.h"
 #include "servicekit/message_pack_serializer.h"
@@ -100,7 +101,7 @@ void InstallPlatform(bool offline) {
 
 // Every load hook by its phase.
 void RegisterLoadHooks() {
-  // AfterCodeLoad: the pending account deletion erases the store here once account deletion is in.
+  AccountDeletionManagerBase::RegisterLoadHook();
   MessagePackInitialize::Register();
   // BeforeFirstScene: the hub client's factory registers here once the hub client is in.
   MainManager::Register();

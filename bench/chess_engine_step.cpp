@@ -14,14 +14,10 @@
 
 namespace {
 
-struct Level {
-  int weak, strong;
-};
-
 constexpr int kRepeats = 5;
 
 // The time of every root step of one position's analysis, in microseconds.
-std::vector<double> StepTimes(const char* fen, const Level& level) {
+std::vector<double> StepTimes(const char* fen, const ChessBenchLevel& level) {
   cgBoard board = chess_test::FromFen(fen);
   cgAlphaBetaEngine e;
   e.SearchDepthWeak = static_cast<std::uint8_t>(level.weak);
@@ -42,9 +38,7 @@ std::vector<double> StepTimes(const char* fen, const Level& level) {
 }
 
 void BM_EngineStep(benchmark::State& state) {
-  // Levels 8, 9, 10 of the match controller: weak and strong depths.
-  static const Level levels[] = {{3, 3}, {4, 3}, {4, 4}};
-  const Level level = levels[state.range(0) - 8];
+  const ChessBenchLevel& level = kChessBenchLevels[state.range(0) - 8];
   std::vector<double> steps;
   for (auto _ : state) {
     steps.clear();

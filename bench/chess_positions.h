@@ -3,6 +3,12 @@
 
 #include <vector>
 
+// The searching depths of the three strongest levels, as the match controller sets them.
+struct ChessBenchLevel {
+  int level, weak, strong;
+};
+inline constexpr ChessBenchLevel kChessBenchLevels[] = {{8, 3, 3}, {9, 4, 3}, {10, 4, 4}};
+
 inline const std::vector<const char*>& ChessBenchPositions() {
   static const std::vector<const char*> fens = {
       // middlegames

@@ -12,8 +12,11 @@ namespace {
 // The quiet pass of a leaf parent, after the captures: skips the quiet moves that can neither
 // reach the window's far side nor beat the best score so far.
 struct QuietFilter {
-  // A piece's quiet moves matter when one of them might reach the far side or beat `best`.
+  // A piece's quiet moves matter when one of them might reach the far side or beat `best`. Once a
+  // move reaches the far side, only a later move of higher weight can take its place as the
+  // cut-off child.
   bool Piece(int from, std::int8_t piece) {
+    if (cut && MostWeight(from, piece) <= cutWeight) return false;
     if (cgQuietGainUncovered(piece, from, countersFull)) return true;
     const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
     return Matters(scoreNow + (maximizing ? kQuietGain.most[c][f] : kQuietGain.least[c][f]));
@@ -22,21 +25,39 @@ struct QuietFilter {
   // needs its moves scored one by one (for the weight order).
   bool Ray(int from, std::int8_t piece, int dir, int length) {
     const int kind = piece < 0 ? -piece : piece;
-    if (kind == 2 && (from == 0 || from == 7 || from == 56 || from == 63)) return true;
-    const int gain = kind == 5 ? 0
-                               : kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)]
-                                              [static_cast<std::size_t>(dir)][static_cast<std::size_t>(length)];
-    const int v = scoreNow + (piece > 0 ? gain : -gain);
+    const int weight = kind == 5 ? cgMoveSet::QuietWeight(5, from, 0)
+                                 : kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)]
+                                                [static_cast<std::size_t>(dir)][static_cast<std::size_t>(length)];
+    if (cut && weight <= cutWeight) return false;
+    const bool corner = kind == 2 && (from == 0 || from == 7 || from == 56 || from == 63);
+    if (corner && countersFull) return true;
+    // A rook's or bishop's quiet weight is its side's gain in square bonus; a queen gains nothing.
+    // A rook leaving its corner also changes the castling terms, by the same for every square.
+    const int gain = kind == 5 ? 0 : weight;
+    const int v = scoreNow + (piece > 0 ? gain : -gain) + (corner ? board.CastlingChangeOnMove(piece, from) : 0);
     if (Reaches(v)) return true;
     if (maximizing ? v > best : v < best) best = v;
     return false;
   }
   bool Reaches(int v) const { return maximizing ? v >= beta : v <= alpha; }
   bool Matters(int bound) const { return Reaches(bound) || (maximizing ? bound > best : bound < best); }
+  // The highest quiet-move weight a piece can have from `from`: for a pawn, rook, knight or
+  // bishop its side's largest gain in square bonus; a queen's weight depends on `from` alone, a
+  // king's is 0.
+  static int MostWeight(int from, std::int8_t piece) {
+    const int kind = piece < 0 ? -piece : piece;
+    if (kind == 5) return cgMoveSet::QuietWeight(5, from, 0);
+    if (kind == 6) return 0;
+    const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
+    return piece > 0 ? kQuietGain.most[c][f] : -kQuietGain.least[c][f];
+  }
 
+  const cgBoard& board;
   bool maximizing, countersFull;
   int scoreNow, alpha, beta;
   int& best;
+  const bool& cut;
+  const int& cutWeight;
 };
 
 }  // namespace
@@ -112,8 +133,9 @@ int cgAlphaBetaEngine::AlphaBeta(const cgMoveRef& node, int depth, int alpha, in
 
 // The position after a node's move, `depth` plies left: its children are listed and searched in
 // weight order, each played on the board's line.
-int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children) {
-  if (depth == 1) return BestLeaf(alpha, beta, maximizing);
+int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children,
+                                    bool boundOnly) {
+  if (depth == 1) return BestLeaf(alpha, beta, maximizing, boundOnly);
   cgBoard& board = *_board;
   cgListing listing(board, maximizing);
   int value = maximizing ? INT_MIN : INT_MAX;
@@ -121,7 +143,10 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
   auto search = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
       board.PlayListed(children[i]);
-      const int v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity);
+      // A child's value beyond this node's own value changes nothing here; once that value is
+      // the window's bound itself, the child only has to show that it gets beyond the bound.
+      const bool childBoundOnly = value == (maximizing ? alpha : beta);
+      const int v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity, childBoundOnly);
       board.TakeBackListed();
       if (maximizing) {
         value = std::max(value, v);
@@ -150,7 +175,8 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
 // child is the one of highest weight (earliest among equals) that reaches the far side. Captures
 // outweigh quiet moves, so the first capture to reach it ends the node, and a piece whose quiet
 // moves can neither reach it nor beat the best score so far is skipped.
-int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing) {
+// With `boundOnly` any child beyond the far side serves as the cut-off child.
+int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly) {
   cgBoard& board = *_board;
   const int scoreNow = board.IncrementalEvaluate();
   cgListing listing(board, maximizing);
@@ -185,7 +211,13 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing) {
   if (cut) return cutValue;
 
   const bool countersFull = board.castlingCounterFull();
-  n += listing.Visit<false, true>(score, QuietFilter{maximizing, countersFull, scoreNow, alpha, beta, best});
+  // When any value beyond the far side will do, the first quiet move to get there ends the node.
+  auto scoreQuiet = [&](const cgUnblockedMove& m) {
+    score(m);
+    if (cut && boundOnly) listing.Stop();
+  };
+  n += listing.Visit<false, true>(scoreQuiet,
+                                  QuietFilter{board, maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
   // No move: the only child is the marker, which changes nothing.
   if (n == 0) return scoreNow;
   return cut ? cutValue : best;

@@ -37,8 +37,10 @@ class cgAlphaBetaEngine : public cgEngineBase {
   engine::Routine SearchRequest(std::function<void()> order);
 
  private:
-  int SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children);
-  int BestLeaf(int alpha, int beta, bool maximizing);
+  // `boundOnly`: the caller's value already stands at the window's far side, so any value
+  // beyond it serves as well as the exact one.
+  int SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children, bool boundOnly = false);
+  int BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly);
   int FirstLeaf(cgListing& listing, int scoreNow);
 
   // Room for the children of every level of one search, reused from step to step.

@@ -56,6 +56,8 @@ struct Tables {
   std::array<std::array<Set, 64>, 2> pawnAttacks{};
   // Every square on a rook's [0] or a bishop's [1] lines from `square`, blocking ignored.
   std::array<std::array<Set, 64>, 2> lines{};
+  // steps[from][to]: how many steps along a line lead from `from` to `to` (both on one line).
+  std::array<std::array<std::uint8_t, 64>, 64> steps{};
 };
 
 // A knight's jumps as three single steps each, in the knight's pattern order.
@@ -79,6 +81,7 @@ constexpr Tables BuildTables() {
       for (int cur = s; StepAllowed(cur, kSteps[d]);) {
         cur += kSteps[d];
         ray.squares[ray.size++] = static_cast<std::uint8_t>(cur);
+        t.steps[static_cast<std::size_t>(s)][static_cast<std::size_t>(cur)] = ray.size;
         t.rayMasks[static_cast<std::size_t>(d)][static_cast<std::size_t>(s)] |= Bit(cur);
         t.lines[IsOrthogonal(d) ? 0 : 1][static_cast<std::size_t>(s)] |= Bit(cur);
       }
@@ -143,6 +146,64 @@ Set SlideFill(Set from, Set empty) {
   empty &= shift(empty, 2 * S);
   from |= empty & shift(from, 4 * S);
   return shift(from, S) & wrap;
+}
+
+// A slider's reach from one square in a single pass, the first occupied square of each line
+// included: a line with one square per rank (file, diagonal) is walked both ways at once by a
+// subtraction on the line and on its mirror (the ranks in reverse byte order); a rank by table.
+struct LineMasks {
+  // [0] file, [1] the a8-h1 diagonal, [2] the h8-a1 one; the square itself excluded.
+  std::array<std::array<Set, 64>, 3> masks{};
+  // rank[file][occupancy of the rank]: the files a rook on `file` reaches along it.
+  std::array<std::array<std::uint8_t, 256>, 8> rank{};
+};
+
+constexpr LineMasks BuildLineMasks() {
+  LineMasks t{};
+  for (int s = 0; s < 64; ++s) {
+    const auto i = static_cast<std::size_t>(s);
+    t.masks[0][i] = kTables.rayMasks[1][i] | kTables.rayMasks[6][i];
+    t.masks[1][i] = kTables.rayMasks[0][i] | kTables.rayMasks[7][i];
+    t.masks[2][i] = kTables.rayMasks[2][i] | kTables.rayMasks[5][i];
+  }
+  for (int file = 0; file < 8; ++file) {
+    for (int occ = 0; occ < 256; ++occ) {
+      int reach = 0;
+      for (int f = file + 1; f < 8; ++f) {
+        reach |= 1 << f;
+        if (occ >> f & 1) break;
+      }
+      for (int f = file - 1; f >= 0; --f) {
+        reach |= 1 << f;
+        if (occ >> f & 1) break;
+      }
+      t.rank[static_cast<std::size_t>(file)][static_cast<std::size_t>(occ)] = static_cast<std::uint8_t>(reach);
+    }
+  }
+  return t;
+}
+
+inline constexpr LineMasks kLineMasks = BuildLineMasks();
+
+inline Set LineReach(Set occupied, Set mask, int square) {
+  Set forward = occupied & mask;
+  Set reverse = __builtin_bswap64(forward);
+  forward -= Bit(square);
+  reverse -= __builtin_bswap64(Bit(square));
+  forward ^= __builtin_bswap64(reverse);
+  return forward & mask;
+}
+
+inline Set StraightReach(Set occupied, int square) {
+  const auto s = static_cast<std::size_t>(square);
+  const int shift = square & ~7;
+  const Set rank = Set{kLineMasks.rank[s & 7][(occupied >> shift) & 0xFF]} << shift;
+  return rank | LineReach(occupied, kLineMasks.masks[0][s], square);
+}
+
+inline Set DiagonalReach(Set occupied, int square) {
+  const auto s = static_cast<std::size_t>(square);
+  return LineReach(occupied, kLineMasks.masks[1][s], square) | LineReach(occupied, kLineMasks.masks[2][s], square);
 }
 
 }  // namespace cgBits

@@ -144,9 +144,26 @@ void cgBoard::PlayListed(const cgUnblockedMove& m) {
     line_.push_back({m, {}});
     return;
   }
-  // The search promotes to a queen.
-  const cgMoveEffect e = _apply(_shapeOf(m), 5);
-  line_.push_back({m, e});
+  const std::int8_t piece = squares[m.from];
+  const bool promotes = (piece == 1 && m.to <= 7) || (piece == -1 && m.to > 55);
+  if (m.kind != cgUnblockedMove::Simple || promotes) {
+    // The search promotes to a queen.
+    const cgMoveEffect e = _apply(_shapeOf(m), 5);
+    line_.push_back({m, e});
+    _turnAfterMove();
+    return;
+  }
+  // What _apply does for a plain move, without its general steps.
+  const std::int8_t captured = squares[m.to];
+  const auto& values = cgPieceSquareValues;
+  const auto& moved = values[static_cast<std::size_t>(piece + 6)];
+  line_.push_back({m, {captured, false, false}, true, psq_});
+  psq_ += moved[m.to] - moved[m.from] - values[static_cast<std::size_t>(captured + 6)][m.to];
+  _togglePlain(m.from, m.to, piece, captured);
+  squares[m.to] = piece;
+  squares[m.from] = 0;
+  if (std::uint8_t* c = CornerCaptureCounter(*this, m.to, captured)) ++*c;
+  if (const CounterSlot slot = _counterSlot(piece, m.from); slot != NoCounter) ++_counter(slot);
   _turnAfterMove();
 }
 
@@ -154,7 +171,19 @@ void cgBoard::TakeBackListed() {
   if (line_.empty()) return;
   ++revertCount;
   const LinePly last = line_.back();
-  if (last.move.to != cgNoMoveSquare) _undo(_shapeOf(last.move), last.effect);
+  if (last.plain) {
+    const cgUnblockedMove& m = last.move;
+    const std::int8_t piece = squares[m.to];
+    const std::int8_t captured = last.effect.capturedType;
+    _togglePlain(m.from, m.to, piece, captured);
+    squares[m.from] = piece;
+    squares[m.to] = captured;
+    psq_ = last.psqBefore;
+    if (std::uint8_t* c = CornerCaptureCounter(*this, m.to, captured)) --*c;
+    if (const CounterSlot slot = _counterSlot(piece, m.from); slot != NoCounter) --_counter(slot);
+  } else if (last.move.to != cgNoMoveSquare) {
+    _undo(_shapeOf(last.move), last.effect);
+  }
   line_.pop_back();
   if (last.move.to != cgNoMoveSquare) _turnAfterRevert();
 }

@@ -17,7 +17,7 @@
 #include "chess/cg_simple_move.h"
 
 // A move of one piece as the generator sees it before it becomes a move object.
-struct cgUnblockedMove {
+struct alignas(8) cgUnblockedMove {
   using Kind = cgSimpleMove::Kind;
   static constexpr Kind Simple = Kind::Simple, Castling = Kind::Castling, EnPassant = Kind::EnPassant;
   std::uint8_t from = 0;
@@ -122,6 +122,9 @@ class cgBoard {
   // Evaluate() as it would read after playing `m` (a listed move of this position), without
   // playing it; `scoreNow` is IncrementalEvaluate() of this position.
   int ScoreAfter(const cgUnblockedMove& m, int scoreNow) const;
+  // How the castling terms change when `piece` (a king, or a rook on its corner) leaves `from`
+  // by a plain move; 0 for any other piece.
+  int CastlingChangeOnMove(std::int8_t piece, int from) const;
   // The running score and the piece sets follow the squares only through move() and revert()
   // (and the search's line); call this after writing squares directly. The entry points for
   // outside callers (findLegalMoves and the ones built on it) call it themselves.
@@ -158,6 +161,10 @@ class cgBoard {
   struct LinePly {
     cgUnblockedMove move;
     cgMoveEffect effect;
+    // A plain move (one piece to a square, capturing or not, no promotion) is taken back from
+    // the score it left, without the general undo.
+    bool plain = false;
+    int psqBefore = 0;
   };
   struct Castlings {
     int home;
@@ -169,12 +176,29 @@ class cgBoard {
   static MoveShape _shapeOf(const cgUnblockedMove& m);
   cgMoveEffect _apply(const MoveShape& m, std::int8_t promoted);
   void _undo(const MoveShape& m, const cgMoveEffect& e);
+  // A plain move's piece sets: moving the piece, and the capture if any; applying it twice
+  // restores them.
+  void _togglePlain(int from, int to, std::int8_t piece, std::int8_t captured) {
+    const cgBits::Set fb = cgBits::Bit(from), tb = cgBits::Bit(to);
+    sets_[static_cast<std::size_t>(piece + 6)] ^= fb | tb;
+    sets_[cgBits::SideSlot(piece)] ^= fb | tb;
+    sets_[6] ^= fb;
+    sets_[cgBits::kNoSide] ^= fb;
+    if (captured != 0) {
+      sets_[static_cast<std::size_t>(captured + 6)] ^= tb;
+      sets_[cgBits::SideSlot(captured)] ^= tb;
+    } else {
+      sets_[6] ^= tb;
+      sets_[cgBits::kNoSide] ^= tb;
+    }
+  }
   // The side to move changes once the history (after adding, before removing) holds handiTurn.
+  // (Without a handicap the sizes need no counting.)
   void _turnAfterMove() {
-    if (_historySize() >= handiTurn) _whiteTurnToMove = !_whiteTurnToMove;
+    if (handiTurn <= 0 || _historySize() >= handiTurn) _whiteTurnToMove = !_whiteTurnToMove;
   }
   void _turnAfterRevert() {
-    if (_historySize() >= handiTurn - 1) _whiteTurnToMove = !_whiteTurnToMove;
+    if (handiTurn <= 1 || _historySize() >= handiTurn - 1) _whiteTurnToMove = !_whiteTurnToMove;
   }
   int _historySize() const { return static_cast<int>(moves.size() + line_.size()); }
   int _castlingTerms() const;
@@ -188,14 +212,22 @@ class cgBoard {
   };
   // The counter a move of `piece` (as it stands after the move) from `from` adds to.
   static CounterSlot _counterSlot(std::int8_t piece, int from);
-  std::uint8_t& _counter(CounterSlot slot) {
-    static constexpr std::uint8_t cgBoard::*kCounters[6] = {&cgBoard::_whiteKingMoves,  &cgBoard::_whiteARookMoves,
-                                                             &cgBoard::_whiteHRookMoves, &cgBoard::_blackKingMoves,
-                                                             &cgBoard::_blackARookMoves, &cgBoard::_blackHRookMoves};
-    return this->*kCounters[slot];
-  }
+  static constexpr std::uint8_t cgBoard::*kCounters[6] = {&cgBoard::_whiteKingMoves,  &cgBoard::_whiteARookMoves,
+                                                           &cgBoard::_whiteHRookMoves, &cgBoard::_blackKingMoves,
+                                                           &cgBoard::_blackARookMoves, &cgBoard::_blackHRookMoves};
+  std::uint8_t& _counter(CounterSlot slot) { return this->*kCounters[slot]; }
+  std::uint8_t _counter(CounterSlot slot) const { return this->*kCounters[slot]; }
   CastlingCounts _castlingCounts() const;
-  static int CastlingTerms(const CastlingCounts& c);
+  static constexpr int CastlingTerms(const CastlingCounts& c);
+  // The castling terms read only which counters stand at 0 and the castled flags: bit `slot` for
+  // a counter at 0, bit 6 for white has castled, bit 7 for black; the terms of each key come
+  // from one table.
+  int _castlingKey() const {
+    return (_whiteKingMoves == 0) | (_whiteARookMoves == 0) << 1 | (_whiteHRookMoves == 0) << 2 |
+           (_blackKingMoves == 0) << 3 | (_blackARookMoves == 0) << 4 | (_blackHRookMoves == 0) << 5 |
+           whiteHasCastled << 6 | blackHasCastled << 7;
+  }
+  static int _castlingTermsOf(int key);
   // Writes one square and keeps the running score and piece sets.
   void _put(int square, std::int8_t piece) {
     const auto s = static_cast<std::size_t>(square);
@@ -220,6 +252,8 @@ class cgBoard {
 
   // The listing's unsorted moves, and findLegalMoves' sorted ones.
   MoveBuffer scratch_;
+  // The quiet sort's counts by weight, all 0 between sorts.
+  std::array<std::uint16_t, 256> weightCounts_{};
   MoveBuffer listed_;
   std::vector<LinePly> line_;
   cgBits::PieceSets sets_{};
@@ -255,10 +289,8 @@ inline cgBoard::CastlingCounts cgBoard::_castlingCounts() const {
           blackHasCastled};
 }
 
-inline int cgBoard::_castlingTerms() const { return CastlingTerms(_castlingCounts()); }
-
 // The rights terms read only the counters and flags, not whether the rook still stands there.
-inline int cgBoard::CastlingTerms(const CastlingCounts& c) {
+constexpr int cgBoard::CastlingTerms(const CastlingCounts& c) {
   using V = cgValueModifiers;
   auto rights = [&](CounterSlot king, CounterSlot rook, bool castled) {
     return c.moves[king] == 0 && c.moves[rook] == 0 && !castled;
@@ -272,3 +304,20 @@ inline int cgBoard::CastlingTerms(const CastlingCounts& c) {
   if (c.blackCastled) score -= V::Value_Castle;
   return score;
 }
+
+inline int cgBoard::_castlingTermsOf(int key) {
+  static constexpr std::array<int, 256> kTerms = [] {
+    std::array<int, 256> t{};
+    for (int key = 0; key < 256; ++key) {
+      CastlingCounts c{};
+      for (int slot = 0; slot < 6; ++slot) c.moves[static_cast<std::size_t>(slot)] = (key >> slot & 1) ? 0 : 1;
+      c.whiteCastled = key >> 6 & 1;
+      c.blackCastled = key >> 7 & 1;
+      t[static_cast<std::size_t>(key)] = CastlingTerms(c);
+    }
+    return t;
+  }();
+  return kTerms[static_cast<std::size_t>(key)];
+}
+
+inline int cgBoard::_castlingTerms() const { return _castlingTermsOf(_castlingKey()); }

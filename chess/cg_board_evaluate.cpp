@@ -40,10 +40,21 @@ int cgBoard::_scoreAfterSpecial(const cgUnblockedMove& m, int scoreNow) const {
   // The castling terms change only when a counter leaves 0 or wraps from 255 back to it (the
   // counters are 8-bit, as they are kept), or when a side castles.
   const CounterSlot slot = _counterSlot(placed, m.from);
-  const std::uint8_t counted = slot == NoCounter ? 1 : _castlingCounts().moves[slot];
+  const std::uint8_t counted = slot == NoCounter ? 1 : _counter(slot);
   if (!castling && counted != 0 && counted != 255) return score;
-  CastlingCounts after = _castlingCounts();
-  if (slot != NoCounter) ++after.moves[slot];
-  if (castling) (_whiteTurnToMove ? after.whiteCastled : after.blackCastled) = true;
-  return score - _castlingTerms() + CastlingTerms(after);
+  const int key = _castlingKey();
+  int after = key;
+  if (slot != NoCounter) after = (after & ~(1 << slot)) | (counted == 255 ? 1 << slot : 0);
+  if (castling) after |= _whiteTurnToMove ? 1 << 6 : 1 << 7;
+  return score - _castlingTermsOf(key) + _castlingTermsOf(after);
+}
+
+int cgBoard::CastlingChangeOnMove(std::int8_t piece, int from) const {
+  const CounterSlot slot = _counterSlot(piece, from);
+  if (slot == NoCounter) return 0;
+  const std::uint8_t counted = _counter(slot);
+  if (counted != 0 && counted != 255) return 0;
+  const int key = _castlingKey();
+  const int after = (key & ~(1 << slot)) | (counted == 255 ? 1 << slot : 0);
+  return _castlingTermsOf(after) - _castlingTermsOf(key);
 }

@@ -4,37 +4,6 @@
 #include <algorithm>
 #include <array>
 
-namespace {
-
-// Highest weight first, equal weights in generation order: a counting sort over the weights that
-// occur. Returns how many moves went to `out`.
-int SortByWeight(const cgUnblockedMove* in, int n, cgUnblockedMove* out, int capacity) {
-  if (n == 0) return 0;
-  std::array<std::uint8_t, cgBoard::kListCapacity> keys;
-  std::size_t lo = 255, hi = 0;
-  for (int i = 0; i < n; ++i) {
-    const auto key = static_cast<std::size_t>(127 - in[i].positionalVal);
-    keys[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(key);
-    lo = std::min(lo, key);
-    hi = std::max(hi, key);
-  }
-  std::array<std::uint16_t, 256> starts;
-  for (std::size_t k = lo; k <= hi; ++k) starts[k] = 0;
-  for (int i = 0; i < n; ++i) ++starts[keys[static_cast<std::size_t>(i)]];
-  int sum = 0;
-  for (std::size_t k = lo; k <= hi; ++k) {
-    const int c = starts[k];
-    starts[k] = static_cast<std::uint16_t>(sum);
-    sum += c;
-  }
-  for (int i = 0; i < n; ++i) {
-    const int at = starts[keys[static_cast<std::size_t>(i)]]++;
-    if (at < capacity) out[at] = in[i];
-  }
-  return std::min(n, capacity);
-}
-
-}  // namespace
 
 int cgListing::CapturesByWeight(cgUnblockedMove* out, int capacity) {
   int n = 0, kings = 0;
@@ -57,12 +26,33 @@ int cgListing::CapturesByWeight(cgUnblockedMove* out, int capacity) {
 }
 
 int cgListing::QuietByWeight(cgUnblockedMove* out, int capacity) {
+  // Highest weight first, equal weights in generation order: a counting sort whose counts are
+  // taken while the moves are listed, over just the range of weights that occur.
   auto& scratch = board_.scratch_.items;
+  auto& starts = board_.weightCounts_;
+  std::size_t lo = 255, hi = 0;
   int n = 0;
   Visit<false, true>(
       [&](const cgUnblockedMove& m) {
-        if (n < cgBoard::kListCapacity) scratch[static_cast<std::size_t>(n++)] = m;
+        if (n >= cgBoard::kListCapacity) return;
+        scratch[static_cast<std::size_t>(n++)] = m;
+        const auto key = static_cast<std::size_t>(127 - m.positionalVal);
+        ++starts[key];
+        lo = std::min(lo, key);
+        hi = std::max(hi, key);
       },
       AllQuiet{});
-  return SortByWeight(scratch.data(), n, out, capacity);
+  int sum = 0;
+  for (std::size_t k = lo; k <= hi; ++k) {
+    const int c = starts[k];
+    starts[k] = static_cast<std::uint16_t>(sum);
+    sum += c;
+  }
+  for (int i = 0; i < n; ++i) {
+    const cgUnblockedMove& m = scratch[static_cast<std::size_t>(i)];
+    const int at = starts[static_cast<std::size_t>(127 - m.positionalVal)]++;
+    if (at < capacity) out[at] = m;
+  }
+  if (n > 0) std::fill(starts.begin() + static_cast<std::ptrdiff_t>(lo), starts.begin() + static_cast<std::ptrdiff_t>(hi) + 1, 0);
+  return std::min(n, capacity);
 }

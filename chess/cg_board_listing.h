@@ -7,6 +7,7 @@
 // each kind. The quiet pass asks before each piece whether its quiet moves are wanted.
 #pragma once
 
+#include <bit>
 #include <type_traits>
 
 #include "chess/cg_board.h"
@@ -74,11 +75,11 @@ class cgListing {
 };
 
 inline cgListing::cgListing(cgBoard& board, bool asWhite)
-    : board_(board), white_(asWhite), capturesAllowed_(board._historySize() >= board.handiTurn) {
+    : board_(board), white_(asWhite), capturesAllowed_(board.handiTurn <= 0 || board._historySize() >= board.handiTurn) {
   board._findEnPassant(asWhite);
   const Set ownKings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
   const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
-  threats_ = cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_);
+  cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_, threats_);
   checkAnswers_ = threats_.checkers == 0 ? ~Set{0} : threats_.checkers == 1 ? threats_.blocks : 0;
 }
 
@@ -97,7 +98,42 @@ class cgListing::Pass {
   int Run() {
     l_.stopped_ = false;
     Set own = b_._sideSet(white_);
-    if (!kQuiet) own &= ~PawnsWithoutCapture();
+    if (!kQuiet) {
+      // A pass that often ends at its first pieces: each piece's targets are found when it comes,
+      // and a piece with none is passed over.
+      own &= ~PawnsWithoutCapture();
+      const int sign = white_ ? 1 : -1;
+      const auto at = [&](int code) { return b_.sets_[static_cast<std::size_t>(code + 6)]; };
+      const Set pawns = at(sign), knights = at(3 * sign), rooks = at(2 * sign), bishops = at(4 * sign),
+                queens = at(5 * sign);
+      const Set occupied = b_._occupied();
+      // A lone king seldom takes anything: passed over at once with no opponent's piece beside it.
+      if (const Set king = at(6 * sign);
+          king && !(king & (king - 1)) && !(cgBits::kTables.kingMasks[std::countr_zero(king)] & enemies_))
+        own &= ~king;
+      while (own && !l_.stopped_) {
+        const int from = cgBits::PopFirst(own);
+        const Set b = Bit(from);
+        const auto f = static_cast<std::size_t>(from);
+        if (!(pawns & b)) {
+          Set reach;
+          if (knights & b)
+            reach = cgBits::kTables.knightMasks[f];
+          else if (rooks & b)
+            reach = cgBits::StraightReach(occupied, from);
+          else if (bishops & b)
+            reach = cgBits::DiagonalReach(occupied, from);
+          else if (queens & b)
+            reach = cgBits::StraightReach(occupied, from) | cgBits::DiagonalReach(occupied, from);
+          else
+            reach = l_.capturesAllowed_ ? cgBits::kTables.kingMasks[f] : 0;
+          targets_ = reach & enemies_;
+          if (!targets_) continue;
+        }
+        Piece(from);
+      }
+      return count_;
+    }
     while (own && !l_.stopped_) Piece(cgBits::PopFirst(own));
     if (kQuiet && l_.threats_.checkers == 0) Castlings();
     return count_;
@@ -136,6 +172,7 @@ class cgListing::Pass {
     switch (kind) {
       case 1: Pawn(from, allowed, pinLine, quiet); break;
       case 3:
+        if (!kQuiet && LoneTarget(from, allowed)) break;
         if (quiet || (cgBits::kTables.knightMasks[f] & enemies_)) Jumps(from, cgBits::kTables.knight[f], 3, allowed, quiet);
         break;
       case 2: Slides(from, cgBits::kRookDirs, 4, 2, allowed, quiet); break;
@@ -156,6 +193,15 @@ class cgListing::Pass {
     Put(from, to, target == 6 || target == -6 ? V::AlphaBeta_Weight_Check : V::AlphaBeta_Weight_Capture);
   }
 
+  // A captures-only pass: a piece with a single target found in Run takes it without walking
+  // its pattern.
+  bool LoneTarget(int from, Set allowed) {
+    if (targets_ & (targets_ - 1)) return false;
+    const int to = std::countr_zero(targets_);
+    Capture(from, to, At(to), allowed);
+    return true;
+  }
+
   void Jumps(int from, const cgBits::Targets& targets, int kind, Set allowed, bool quiet) {
     for (int i = 0; i < targets.size; ++i) {
       const int to = targets.squares[static_cast<std::size_t>(i)];
@@ -168,6 +214,17 @@ class cgListing::Pass {
   }
 
   void Slides(int from, const int* dirs, int dirCount, int kind, Set allowed, bool quiet) {
+    if (!kQuiet) {
+      // Each ray holds at most one of the targets found in Run: its first occupied square.
+      if (LoneTarget(from, allowed)) return;
+      for (int d = 0; d < dirCount; ++d) {
+        if (const Set t = targets_ & cgBits::RayMask(dirs[d], from)) {
+          const int to = std::countr_zero(t);
+          Capture(from, to, At(to), allowed);
+        }
+      }
+      return;
+    }
     // Captures only: nothing to do without an opponent's piece on any of the piece's lines.
     if (!quiet && !(SliderLines(kind, from) & enemies_)) return;
     for (int d = 0; d < dirCount; ++d) {
@@ -190,10 +247,14 @@ class cgListing::Pass {
 
   void SlideRay(int from, int dir, int kind, Set allowed) {
     const cgBits::Ray& ray = cgBits::RayFrom(dir, from);
-    if (!kCaptures && allowed == ~Set{0}) {
+    // (Taking every quiet move, there is nothing to ask.)
+    if (!kCaptures && !std::is_same_v<Filter, AllQuiet> && allowed == ~Set{0}) {
       // A ray neither a pin nor a check restricts: the filter may take its quiet moves as counted.
       const Set blockers = cgBits::RayMask(dir, from) & b_._occupied();
-      const int length = blockers ? (cgBits::Nearest(dir, blockers) - from) / cgBits::kSteps[dir] - 1 : ray.size;
+      const int length =
+          blockers ? cgBits::kTables.steps[static_cast<std::size_t>(from)]
+                                          [static_cast<std::size_t>(cgBits::Nearest(dir, blockers))] - 1
+                   : ray.size;
       if (length == 0) return;
       if (!filter_.Ray(from, At(from), dir, length)) {
         count_ += length;
@@ -268,6 +329,8 @@ class cgListing::Pass {
   Filter& filter_;
   const bool white_;
   const Set enemies_;
+  // A captures-only pass: the opponent's pieces the slider being visited reaches.
+  Set targets_ = 0;
   int count_ = 0;
 };
 

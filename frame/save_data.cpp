@@ -62,6 +62,8 @@ bool SaveData::Japanese() {
 }
 void SaveData::SetJapanese(bool v) { SetFlag("SaveData.LanguageKey", v); }
 
+std::string SaveData::MarketURL() { return "market://details?id=" + engine::Application::identifier(); }
+
 bool SaveData::HasMode2D() { return HasKey(Key("Mode2D")); }
 
 bool SaveData::CPU() {

@@ -10,8 +10,9 @@
 // key-value store (nothing cached, nothing saved here: the store saves on pause and quit).
 class SaveData {
  public:
-  // The app's page in the store, opened by the update and rating prompts.
-  static constexpr const char* MarketURL = "market://details?id=game.chess.board";
+  // The app's page in the store, opened by the update and rating prompts: a market link to the
+  // package the app is (the engine's identifier fact, which analytics sends too).
+  static std::string MarketURL();
   static constexpr int UserKifuMaxFix = 10;
   static constexpr int KifuExtentionMax = 90;
   static constexpr int KifuExtentionPlus = 10;

@@ -5,6 +5,7 @@
 #include "frame/sound_manager.h"
 #include "platform/engine/application.h"
 #include "platform/engine/scene.h"
+#include "servicekit/general.h"
 
 namespace {
 
@@ -33,10 +34,6 @@ std::string TitleScene() { return engine::SceneManager::HasScene("Title") ? "Tit
 
 }  // namespace
 
-ChangeResultUI::RateHooks& ChangeResultUI::Rate() {
-  static RateHooks hooks;
-  return hooks;
-}
 ChangeResultUI::KnightHooks& ChangeResultUI::Knight() {
   static KnightHooks hooks;
   return hooks;
@@ -72,13 +69,13 @@ void ChangeResultUI::SetResult(int result, int nante, const std::string& resultT
 }
 
 bool ChangeResultUI::RateCheck(int result) {
-  RateHooks& rate = Rate();
-  int showCount = rate.showCount();
+  const int showCount = GeneralController::RateDialogShowCount;
   if (rateFlg || showCount == -1) return false;
   SaveData::SetAppRateCount(SaveData::AppRateCount() + 1);
-  rate.addSecondCount();
-  if (SaveData::AppRateCount() < showCount) return false;
-  return rate.openDialog(rate.showWin() != 0 ? result : 0);
+  SecondRateDialog::SetSecondAppRateCount(SecondRateDialog::SecondAppRateCount() + 1);
+  // The count goes on growing; the dialog itself opens at most once until "later" resets it.
+  if (SaveData::AppRateCount() < showCount || !secondRateDialog) return false;
+  return secondRateDialog->Initialize(GeneralController::RateDialogShowWin != 0 ? result : 0);
 }
 
 void ChangeResultUI::InitKnight(bool knight, bool clear) {
@@ -140,6 +137,7 @@ void ChangeResultUI::RemapReferences(const engine::CloneMap& map) {
                   &titleButton, &retryDialog})
     map.Remap(*r);
   map.Remap(resultImageObj);
+  map.Remap(secondRateDialog);
   map.Remap(resultTextObj);
   for (auto* t : {&retryText, &titleButtonText, &retryDialogText, &retryDialogButtonText}) map.Remap(*t);
   for (auto& g : knightObjectList) map.Remap(g);

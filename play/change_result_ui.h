@@ -1,8 +1,9 @@
 // The panel shown when a game or a knight's-tour stage ends: outcome picture and glow, reason
 // text, record-save button, the result jingle over lowered music, the rating count, the
 // knight's-tour and online layouts, and the ways on (new game, title, rematch). The rating
-// prompt, the knight's-tour progress and the online exchange are reached through the hooks
-// below until their own parts of the game fill them.
+// prompt opens from here after enough results (the count comes from the server settings); the
+// knight's-tour progress and the online exchange are reached through the hooks below until
+// their own parts of the game fill them.
 #pragma once
 
 #include <functional>
@@ -15,6 +16,7 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/sprite.h"
 #include "platform/engine/ui_graphic.h"
+#include "servicekit/second_rate_dialog.h"
 
 class ChangeResultUI : public engine::Component {
  public:
@@ -26,6 +28,7 @@ class ChangeResultUI : public engine::Component {
   engine::Ref<engine::Text> resultTextObj;
   engine::Ref<engine::GameObject> kifuSaveButton;
   bool rateFlg = false;
+  engine::Ref<SecondRateDialog> secondRateDialog;
   std::vector<engine::Ref<engine::GameObject>> knightObjectList, notKnightObjectList;
   engine::Ref<engine::GameObject> retryButtonKnight, stageMaxTextFrame;
   engine::Ref<LocalizationText> retryText;
@@ -35,13 +38,6 @@ class ChangeResultUI : public engine::Component {
   engine::Ref<engine::GameObject> retryDialog;
   engine::Ref<LocalizationText> retryDialogText, retryDialogButtonText;
 
-  // The rating prompt's server settings and its dialog (`secondRateDialog`).
-  struct RateHooks {
-    std::function<int()> showCount = [] { return -1; };  // -1: the prompt is off
-    std::function<int()> showWin = [] { return 0; };
-    std::function<void()> addSecondCount = [] {};
-    std::function<bool(int)> openDialog = [](int) { return false; };
-  };
   // The knight's tour's progress: raise the stored progress; move on (false after the last stage).
   struct KnightHooks {
     std::function<void()> stageClear = [] {};
@@ -53,7 +49,6 @@ class ChangeResultUI : public engine::Component {
     std::function<void()> disconnect = [] {};
     std::function<void()> flipColour = [] {};
   };
-  static RateHooks& Rate();
   static KnightHooks& Knight();
   static OnlineHooks& Online();
 

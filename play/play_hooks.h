@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "frame/piece_kinds.h"
+#include "platform/engine/object.h"
+#include "servicekit/ad_launcher.h"
 
 // An ad placement of the result interstitial.
 class ResultAdPlacement {
@@ -19,6 +21,21 @@ class ResultAdPlacement {
   virtual ~ResultAdPlacement() = default;
   virtual void LoadAd() {}
   virtual void ShowAd() {}
+};
+
+// The real placement: a scene's AdLauncher, which may be gone while the scene unloads.
+class LauncherAdPlacement : public ResultAdPlacement {
+ public:
+  explicit LauncherAdPlacement(engine::Ref<Tarvo::Ad::AdLauncher> launcher) : launcher_(launcher) {}
+  void LoadAd() override {
+    if (launcher_) launcher_->LoadAd({});
+  }
+  void ShowAd() override {
+    if (launcher_) launcher_->ShowAd({});
+  }
+
+ private:
+  engine::Ref<Tarvo::Ad::AdLauncher> launcher_;
 };
 
 // Posts a finished game's form to the back-end; the reply is not read.

@@ -4,7 +4,11 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
 #include "play/piece_manager.h"
+#include "play/play_hooks.h"
+#include "servicekit/ad_banner.h"
+#include "servicekit/ad_placements.h"
 #include "play/trace_holder.h"
+#include "scenes/analytics_hooks.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/ui_kit.h"
 
@@ -29,8 +33,30 @@ engine::GameObject* ModalWindow(const std::string& name, engine::GameObject* can
 
 }  // namespace game_parts
 
+namespace {
+
+// The banner at the bottom and the two result interstitials; the controller hears the latter.
+void BuildAds(PieceManager& pm) {
+  using namespace Tarvo::Ad;
+  engine::GameObject* ads = engine::GameObject::Create("Ads");
+  auto* banner = CreatePlacement("AdBanner", ads, Spot::Banner, SharedBannerView());
+  auto* bannerListener = banner->gameObject()->AddComponent<AdBanner>();
+  bannerListener->adLauncher = banner;
+  banner->AddListener(bannerListener);
+  auto* result = CreatePlacement("AdResultInterstitial", ads, Spot::ResultInterstitial, SharedInterstitialView());
+  auto* knight = CreatePlacement("AdResultInterstitialKnightTour", ads, Spot::KnightTourResultInterstitial,
+                                 SharedInterstitialView());
+  result->AddListener(&pm);
+  knight->AddListener(&pm);
+  pm.adLancherResultIntersitital = std::make_shared<LauncherAdPlacement>(result);
+  pm.adLancherResultIntersititalKnightTour = std::make_shared<LauncherAdPlacement>(knight);
+}
+
+}  // namespace
+
 void BuildGameScene() {
   using namespace game_parts;
+  AddAnalyticsSender();
   engine::GameObject* board = engine::GameObject::Create("Board");
   // Files run across the screen and ranks up it.
   board->transform()->SetLocalEulerAngles({0, -90, 0});
@@ -46,6 +72,7 @@ void BuildGameScene() {
   engine::ui::CreateEventSystem();
   BuildHud(*pm, canvas, pictures);
   BuildPanels(*pm, canvas, pictures);
+  BuildAds(*pm);
 
   auto* music = engine::GameObject::Create("Music")->AddComponent<PlaySound>();
   music->_bgm = true;

@@ -11,6 +11,8 @@
 #include "scenes/help_screen.h"
 #include "scenes/kifu_list_scene.h"
 #include "scenes/ui_kit.h"
+#include "servicekit/rate_dialog.h"
+#include "servicekit/second_rate_dialog.h"
 
 namespace scenes::game_parts {
 
@@ -145,6 +147,75 @@ void BuildResultPanel(PieceManager& pm, GameObject* canvas) {
   panel->SetActive(false);
 }
 
+// The comment box of the rating flow: a few lines of free text.
+engine::InputField* CommentField(GameObject* window) {
+  engine::Image* box = MakeImage("RateComment", window, {0.5f, 0.5f}, {0, 10}, {760, 300}, {1, 1, 1, 1});
+  auto* field = box->gameObject()->AddComponent<engine::InputField>();
+  field->SetLineType(engine::InputField::LineType::MultiLineNewline);
+  field->SetTextComponent(MakeText("Text", box->gameObject(), {0.5f, 0.5f}, {0, 0}, {720, 280}, "", 40,
+                                   {0.1f, 0.1f, 0.1f, 1}, engine::TextAnchor::UpperLeft));
+  field->SetPlaceholder(MakeText("Placeholder", box->gameObject(), {0.5f, 0.5f}, {0, 0}, {720, 280}, "rate6", 40,
+                                 {0.5f, 0.5f, 0.5f, 1}, engine::TextAnchor::UpperLeft));
+  field->SetCharacterLimit(500);
+  return field;
+}
+
+// The rating dialog with the server's texts; its buttons carry no keys of their own.
+void BuildRateDialog(SecondRateDialog* flow, GameObject* canvas) {
+  GameObject* window = ModalWindow("RateDialog", canvas, {860, 900});
+  GameObject* layer = LayerOf(window);
+  auto* rate = layer->AddComponent<RateDialog>();
+  rate->rateDialog = layer;
+  rate->titleText = MakeText("RateTitle", window, {0.5f, 1}, {0, -90}, {800, 100}, "", 50);
+  rate->messageText = MakeText("RateMessage", window, {0.5f, 1}, {0, -260}, {780, 220}, "", 40);
+  engine::Ref<RateDialog> ref(rate);
+  auto button = [&](const char* name, float y, void (RateDialog::*press)()) {
+    engine::Button* b = MakeButton(name, window, {0.5f, 0}, {0, y}, {520, 110}, "", [ref, press] {
+      if (ref) (ref.get()->*press)();
+    });
+    return b->GetComponentInChildren<engine::Text>(true);
+  };
+  rate->rateButtonText = button("RateYes", 380, &RateDialog::RatePositive);
+  rate->laterButtonText = button("RateLater", 240, &RateDialog::RateNeutral);
+  rate->refuseButtonText = button("RateNo", 100, &RateDialog::RateNegative);
+  layer->SetActive(false);
+  flow->rateDialog = layer;
+}
+
+// After enough results: "Enjoying the game?", then the rating dialog (yes) or a comment box
+// (no), then thanks. The flow lies over the result panel.
+void BuildRatingFlow(PieceManager& pm, GameObject* canvas) {
+  GameObject* holder = MakeRect("SecondRateDialog", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();
+  auto* flow = holder->AddComponent<SecondRateDialog>();
+  engine::Ref<SecondRateDialog> ref(flow);
+  auto step = [&](const char* name, const char* key, Vector2 size) {
+    GameObject* window = ModalWindow(name, canvas, size);
+    MakeText(std::string(name) + "Text", window, {0.5f, 1}, {0, -110}, {780, 140}, key, 46);
+    return window;
+  };
+  auto button = [&](const char* name, GameObject* window, Vector2 pos, const char* key,
+                    void (SecondRateDialog::*press)()) {
+    MakeButton(name, window, {0.5f, 0}, pos, {320, 110}, key, [ref, press] {
+      if (ref) (ref.get()->*press)();
+    });
+  };
+  GameObject* ask = step("RateAskDialog", "rate1", {820, 420});
+  button("RateAskYes", ask, {-190, 100}, "t9", &SecondRateDialog::DialogPositive1);
+  button("RateAskNo", ask, {190, 100}, "t15", &SecondRateDialog::Dialognegative1);
+  GameObject* comment = step("RateCommentDialog", "rate2", {860, 760});
+  flow->inputField = CommentField(comment);
+  button("RateCommentSend", comment, {-190, 100}, "rate3", &SecondRateDialog::DialogPositive2);
+  button("RateCommentCancel", comment, {190, 100}, "rate4", &SecondRateDialog::Dialognegative2);
+  GameObject* thanks = step("RateThanksDialog", "rate5", {820, 420});
+  button("RateThanksClose", thanks, {0, 100}, "t16", &SecondRateDialog::DialogPositive3);
+  flow->dialog1 = LayerOf(ask);
+  flow->dialog2 = LayerOf(comment);
+  flow->dialog3 = LayerOf(thanks);
+  for (GameObject* layer : {LayerOf(ask), LayerOf(comment), LayerOf(thanks)}) layer->SetActive(false);
+  BuildRateDialog(flow, canvas);
+  if (pm.changeResultUI) pm.changeResultUI->secondRateDialog = flow;
+}
+
 }  // namespace
 
 void BuildPanels(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
@@ -155,6 +226,7 @@ void BuildPanels(PieceManager& pm, GameObject* canvas, const BoardPictures& pict
   BuildKnightTour(pm, canvas);
   // A replayed game's result leaves its steps in reach: they lie over the panel's shade.
   if (pm.kifuPlayObject) pm.kifuPlayObject->transform()->SetAsLastSibling();
+  BuildRatingFlow(pm, canvas);
   BuildSettings(pm, canvas);
 }
 

@@ -6,7 +6,11 @@
 
 #include "frame/help.h"
 #include "frame/options.h"
+#include "frame/scene_change.h"
 #include "frame/sound_manager.h"
+#include "scenes/account_deletion_scene.h"
+#include "scenes/feedback_scene.h"
+#include "scenes/title_scene.h"
 #include "scenes/ui_kit.h"
 
 namespace scenes {
@@ -188,6 +192,13 @@ SettingManager* BuildOptionsScreen(GameObject* canvas) {
   GameObject* window = MakeImage("Window", holder, {0.5f, 0.5f}, {0, 0}, {960, 1500}, palette::panel)->gameObject();
   sm->activeObject = window;
   AddOptionSwitches(sm, window);
+  // The ways to the maker, below the switches: the options screen is where a player looks.
+  MenuButton("FeedBackButton", window, {0.5f, 0}, {-300, 200}, {280, 110}, "fb0",
+             [] { SceneChange::FadeInOut(kFeedBack); }, false, 36);
+  MenuButton("ContactButton", window, {0.5f, 0}, {0, 200}, {280, 110}, "t79",
+             [] { SceneChange::FadeInOut(kContact); }, false, 36);
+  MenuButton("AccountDeletionButton", window, {0.5f, 0}, {300, 200}, {280, 110}, "del0",
+             [] { SceneChange::FadeInOut(kAccountDeletion); }, false, 36);
   return sm;
 }
 

@@ -3,7 +3,10 @@
 #include "frame/title_manager.h"
 #include "platform/engine/scene.h"
 #include "play/piece_manager.h"
+#include "scenes/account_deletion_scene.h"
+#include "scenes/analytics_hooks.h"
 #include "scenes/att_scene.h"
+#include "scenes/feedback_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_setting_scene.h"
 #include "scenes/help_scene.h"
@@ -31,6 +34,7 @@ void SetPieceManagerKnightTour(bool knightTour) {
 void RegisterScenes() {
   using engine::SceneManager;
   TitleManager::pieceManagerKnightTour = SetPieceManagerKnightTour;
+  InstallPlayAnalytics();
   if (!SceneManager::HasScene(kAtt)) RegisterAttScene(kAttIndex);
   if (!SceneManager::HasScene(kMain)) RegisterMainScene(kMainIndex);
   if (!SceneManager::HasScene(kTitle)) RegisterTitleScene(kTitleIndex);
@@ -42,6 +46,9 @@ void RegisterScenes() {
   if (!SceneManager::HasScene(kKifuList)) RegisterKifuListScene(kKifuListIndex);
   if (!SceneManager::HasScene(kRecord)) RegisterRecordScene(kRecordIndex);
   if (!SceneManager::HasScene(kReferenceBoard)) RegisterReferenceBoardScene(kReferenceBoardIndex);
+  if (!SceneManager::HasScene(kAccountDeletion)) RegisterAccountDeletionScene(kAccountDeletionIndex);
+  if (!SceneManager::HasScene(kFeedBack)) RegisterFeedBackScene(kFeedBackIndex);
+  if (!SceneManager::HasScene(kContact)) RegisterContactScene(kContactIndex);
 }
 
 }  // namespace scenes

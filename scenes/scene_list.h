@@ -15,6 +15,9 @@ inline constexpr const char* kStageSelect = "StageSelect";
 inline constexpr const char* kOption = "Option";
 inline constexpr const char* kHelp = "Help";
 inline constexpr const char* kReferenceBoard = "ReferenceBoard";
+inline constexpr const char* kAccountDeletion = "AccountDeletion";
+inline constexpr const char* kFeedBack = "FeedBack";
+inline constexpr const char* kContact = "Contact";
 
 inline constexpr int kAttIndex = 0;
 inline constexpr int kMainIndex = 1;
@@ -27,6 +30,9 @@ inline constexpr int kStageSelectIndex = 7;
 inline constexpr int kOptionIndex = 8;
 inline constexpr int kHelpIndex = 9;
 inline constexpr int kReferenceBoardIndex = 10;
+inline constexpr int kAccountDeletionIndex = 11;
+inline constexpr int kFeedBackIndex = 12;
+inline constexpr int kContactIndex = 13;
 
 // Registers every scene that is built so far (safe to call again).
 void RegisterScenes();

@@ -16,6 +16,9 @@
 #include "platform/engine/ui_build.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
+#include "servicekit/general.h"
+#include "servicekit/incentive_controller.h"
+#include "servicekit/market_induction.h"
 
 namespace scenes {
 
@@ -60,6 +63,46 @@ void BuildExitDialog(TitleManager* title, GameObject* canvas) {
   exit->urlButton = link->gameObject();
   exit->buttonText = link->GetComponentInChildren<engine::Text>(true);
   title->exitDialog = layer;
+}
+
+// The campaign of the title's spot, when the back-end has one for this occasion.
+constexpr int kTitleIncentiveSpot = 1;
+
+void BuildIncentiveDialog(GameObject* canvas) {
+  MenuDialog d = MakeMenuDialog("IncentiveDialog", canvas, {860, 640});
+  // On an object of its own: the dialog stays hidden until a campaign wins.
+  auto* manager = GameObject::Create("Incentive")->AddComponent<IncentiveManager2>();
+  manager->_spot = kTitleIncentiveSpot;
+  manager->incentiveDialog = d.root;
+  manager->titleText = MakeText("IncentiveTitle", d.frame, {0.5f, 1}, {0, -90}, {800, 100}, "", 50);
+  manager->messageText = MakeText("IncentiveMessage", d.frame, {0.5f, 1}, {0, -260}, {800, 220}, "", 40);
+  engine::Ref<IncentiveManager2> ref(manager);
+  engine::Button* yes = MenuButton("IncentiveYes", d.frame, {0.5f, 0}, {-200, 100}, {340, 110}, "", [ref] {
+    if (ref) ref->Yes();
+  });
+  engine::Button* no = MenuButton("IncentiveNo", d.frame, {0.5f, 0}, {200, 100}, {340, 110}, "", [ref] {
+    if (ref) ref->No();
+  }, true);
+  manager->yesButtonText = yes->GetComponentInChildren<engine::Text>(true);
+  manager->noButtonText = no->GetComponentInChildren<engine::Text>(true);
+}
+
+// The store-update prompt over the whole menu. Its holder stays active so that the prompt can
+// check each frame for an announcement; the close button hides the holder with the dialog.
+void BuildUpdateDialog(GameObject* canvas) {
+  GameObject* holder = MakeStretch("MarketInduction", canvas)->gameObject();
+  auto* market = holder->AddComponent<MarketInduction>();
+  MenuDialog d = MakeMenuDialog("UpdateDialog", holder, {860, 760});
+  engine::Ref<MarketInduction> ref(market);
+  market->dialogObject = d.root;
+  market->titleText = MakeText("UpdateTitle", d.frame, {0.5f, 1}, {0, -90}, {800, 100}, "", 50);
+  market->titleSubText = MakeText("UpdateMessage", d.frame, {0.5f, 1}, {0, -280}, {780, 260}, "", 40);
+  MenuButton("UpdateYes", d.frame, {0.5f, 0}, {0, 240}, {420, 110}, "upd1", [ref] {
+    if (ref) ref->YesButton();
+  });
+  market->closeButton = MenuButton("UpdateClose", d.frame, {0.5f, 0}, {0, 100}, {420, 110}, "t16", [ref] {
+                          if (ref) ref->NoButton();
+                        }, true)->gameObject();
 }
 
 }  // namespace
@@ -148,6 +191,12 @@ void BuildTitleScene() {
   title->UpdateNetPlay();
 
   BuildExitDialog(title, canvas);
+  // The update prompt matters more than a campaign, so it lies above it.
+  BuildIncentiveDialog(canvas);
+  BuildUpdateDialog(canvas);
+  // The back-end's settings for this run: the update prompt, the rating prompt's counts and
+  // texts, the online switches and the exit dialog's link.
+  GameObject::Create("GeneralController")->AddComponent<GeneralController>();
 
   auto* music = GameObject::Create("Music")->AddComponent<PlaySound>();
   music->_bgm = true;

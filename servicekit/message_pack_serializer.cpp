@@ -74,6 +74,10 @@ void AppendJson(std::string& out, const msgpack::object& o, std::string (*mask)(
         const msgpack::object_kv& kv = o.via.map.ptr[i];
         if (kv.key.type == object_type::STR) {
           AppendQuoted(out, std::string(kv.key.via.str.ptr, kv.key.via.str.size));
+        } else if (kv.key.type == object_type::ARRAY || kv.key.type == object_type::MAP) {
+          // No reply has a container for a key. Quoting its text inside each enclosing key would
+          // double the escapes with every level, so a small nested body would fill the memory.
+          AppendQuoted(out, kv.key.type == object_type::ARRAY ? "<array key>" : "<map key>");
         } else {
           std::string key;
           AppendJson(key, kv.key, mask);

@@ -34,6 +34,7 @@ void Apply(Url& url, const std::string& key, const std::string& value) {
   else if (key == "hub.url") url._hub._url = value;
   else if (key == "hub.test") url._hub._test = value;
   else if (key == "hub.suffix") url._hub._suffix = value;
+  else if (key == "collect") url._collect = value;
 }
 
 std::shared_ptr<Url> LoadAsset() {
@@ -98,6 +99,7 @@ bool Url::UseBackend(const std::string& base) {
   auto url = Instance();
   url->_mvc._android = *normal;
   url->_mvc._test = *normal;
+  url->_collect = *normal + "/collect";
   return true;
 }
 
@@ -124,6 +126,11 @@ std::string Url::User(const std::string& add) { return Service("User", add); }
 std::string Url::FeedBack(const std::string& add) { return Service("FeedBack", add); }
 std::string Url::History(const std::string& add) { return Service("History", add); }
 std::string Url::Online(const std::string& add) { return Service("Online", add); }
+std::string Url::Collect() {
+  auto url = Instance();
+  return url->_collect.empty() ? url->_mvc.Domain() + "/collect" : url->_collect;
+}
+
 std::string Url::Hub(int32_t server) { return Instance()->_hub.Domain(server); }
 
 }  // namespace Tarvo

@@ -34,6 +34,8 @@ class Url {
 
   Environment _mvc;
   HubURL _hub;
+  // The analytics collector; empty: "/collect" on the back-end's domain.
+  std::string _collect;
 
   // The asset, loaded from the resource path "Url" on first use and again once it has gone.
   static std::shared_ptr<Url> Instance();
@@ -44,8 +46,8 @@ class Url {
   // malformed line is skipped with an error log.
   static std::shared_ptr<Url> Parse(const std::string& text);
 
-  // Points every service at base (scheme and host, optional port, no path), whatever the test
-  // flag says. False, with nothing changed, for anything that is not an http(s) base address.
+  // Points every service and the analytics collector at base (scheme and host, optional port,
+  // no path), whatever the test flag says. False, with nothing changed, for anything that is not an http(s) base address.
   static bool UseBackend(const std::string& base);
   // Points every hub server number at one host.
   static bool UseHub(const std::string& host);
@@ -60,6 +62,8 @@ class Url {
   static std::string History(const std::string& add);
   static std::string Online(const std::string& add);
   static std::string Hub(int32_t server);
+  // Where analytics hits go. Follows UseBackend.
+  static std::string Collect();
 
   static constexpr const char* kResourcePath = "Url";
 

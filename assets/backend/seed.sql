@@ -2,8 +2,10 @@
 -- tables are all empty; edit the database afterwards, not this file, to change a live server.
 
 -- 1: store-update announcement. Show flag (int1) 0: no prompt until a newer version ships.
+-- string1 is the newest version: the app's own version text (engine::Application::version())
+-- until a newer one ships, so no player is asked to update to the version they run.
 INSERT INTO general (id, int1, int2, int3, int4, int5, string1, string2, string3, string4, string5)
-VALUES (1, 0, 0, 0, 0, 0, '1.0.0',
+VALUES (1, 0, 0, 0, 0, 0, '1.0',
         '新しいバージョンがあります。アップデートしてください。',
         'A new version is available. Please update the app.',
         'アップデートのお知らせ', 'Update available');
@@ -38,7 +40,10 @@ INSERT INTO ad (spot, type, active, percent, reward, language) VALUES (3, 0, 1, 
 INSERT INTO ad (spot, type, active, percent, reward, language) VALUES (4, 0, 1, 100, 1, NULL);
 INSERT INTO ad (spot, type, active, percent, reward, language) VALUES (5, 0, 1, 100, 0, NULL);
 
--- One campaign at spot 1 in each language: not before the third occasion, then every sixth,
+-- Campaign date bounds (start_time, end_time) are ISO 8601 instants with their UTC offset,
+-- such as '2026-04-01T00:00:00+09:00'; NULL leaves that side open. The game does not show a row
+-- whose bound it cannot read.
+-- One campaign at spot 1 (the title) in each language: not before the third occasion, then every sixth,
 -- and never again once the player has said yes.
 INSERT INTO incentive (id, spot, active, language, first_view, last, interval, incentive_type,
                        incentive_volume, title, message, text_ok, text_ng, url, start_time, end_time)

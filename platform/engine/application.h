@@ -24,6 +24,9 @@ class Application {
   static void SetVersion(std::string v);
   static std::string identifier();
   static void SetIdentifier(std::string id);
+  // The name players know the app by (mail subjects, analytics).
+  static std::string productName();
+  static void SetProductName(std::string name);
   static RuntimePlatform platform();
   static void SetPlatform(RuntimePlatform p);
 

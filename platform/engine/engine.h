@@ -124,6 +124,7 @@ class Engine {
     NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
     std::string version = "1.0";
     std::string identifier = "com.example.chess";
+    std::string productName = "Chess";
     RuntimePlatform platform = RuntimePlatform::Android;
     std::string lastUrl;
     std::function<void(const std::string&)> urlOpener;

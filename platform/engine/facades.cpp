@@ -94,6 +94,8 @@ std::string Application::version() { return F().version; }
 void Application::SetVersion(std::string v) { F().version = std::move(v); }
 std::string Application::identifier() { return F().identifier; }
 void Application::SetIdentifier(std::string id) { F().identifier = std::move(id); }
+std::string Application::productName() { return F().productName; }
+void Application::SetProductName(std::string name) { F().productName = std::move(name); }
 RuntimePlatform Application::platform() { return F().platform; }
 void Application::SetPlatform(RuntimePlatform p) { F().platform = p; }
 

@@ -154,7 +154,9 @@ void EventSystem::EnterExit(PointerEventData& e, GameObject* over) {
 }
 
 void EventSystem::ReleaseAll() {
-  for (auto& [id, e] : pointers_) {
+  // A plain reference, not a structured binding: clang before 16 cannot capture those in a lambda.
+  for (auto& entry : pointers_) {
+    PointerEventData& e = entry.second;
     if (GameObject* p = e.pointerPress.get())
       ExecuteEvents::Execute<IPointerUpHandler>(p, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
     if (GameObject* d = e.pointerDrag.get(); d && e.dragging)

@@ -35,4 +35,21 @@ void InstallInstallReferrerPlugin(AndroidBridge& bridge, std::function<std::stri
                               });
 }
 
+std::string InstallReferrerAnswer(const InstallReferrerDetails& details) {
+  std::string referrer;
+  for (char c : details.referrer) {
+    if (c == ',') {
+      referrer += "%2C";
+    } else {
+      referrer += c;
+    }
+  }
+  return referrer + "," + std::to_string(details.referrerClickTimestampSeconds) + "," +
+         std::to_string(details.installBeginTimestampSeconds);
+}
+
+void InstallInstallReferrerPlugin(AndroidBridge& bridge, InstallReferrerDetails details) {
+  InstallInstallReferrerPlugin(bridge, [answer = InstallReferrerAnswer(details)] { return answer; });
+}
+
 }  // namespace sdk

@@ -3,6 +3,7 @@
 // where a run wants it; without it the calls throw as on a device that lacks it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,9 +25,23 @@ void InstallPlayerActivity(AndroidBridge& bridge);
 // activity throws, as the real client does.
 void InstallAdvertisingIdService(AndroidBridge& bridge, std::string id);
 
+// What the platform's install-referrer service reports.
+struct InstallReferrerDetails {
+  std::string referrer;
+  std::int64_t referrerClickTimestampSeconds = 0;
+  std::int64_t installBeginTimestampSeconds = 0;
+};
+
+// The plug-in's answer: the referrer, click time and begin time joined by ",". A "," inside the
+// referrer is written "%2C", its URL escape, so the answer always splits into its three parts;
+// nothing else of the referrer changes.
+std::string InstallReferrerAnswer(const InstallReferrerDetails& details);
+
 // getReferrer(objectName, methodName) answers later, once, with answer() sent to that object's
-// method (the referrer, click time and begin time joined by ","). A call with the wrong
+// method as it stands (a scripted text, malformed ones included). A call with the wrong
 // arguments throws.
 void InstallInstallReferrerPlugin(AndroidBridge& bridge, std::function<std::string()> answer);
+// The same with the answer made from what the service reports.
+void InstallInstallReferrerPlugin(AndroidBridge& bridge, InstallReferrerDetails details);
 
 }  // namespace sdk

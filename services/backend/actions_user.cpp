@@ -25,7 +25,10 @@ std::string Login(Store& store, const Form& form) {
 std::string DeleteAccount(Store& store, const Form& form) {
   std::string generateId = form.Text("generateId");
   if (generateId.empty()) throw FormError("no user id");
-  if (!store.DeleteUser(generateId)) throw FormError("unknown user");
+  // An id we do not know is an account that is already gone (an earlier deletion whose reply
+  // was lost, most likely): that is what the caller asked for, so it is no failure. Otherwise a
+  // device would keep a dead id and fail every retry for good.
+  store.DeleteUser(generateId);
   return OkReply();
 }
 

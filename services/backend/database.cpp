@@ -70,7 +70,14 @@ Database::Database(const std::string& path) {
   sqlite3_busy_timeout(db_, 10000);
   // In WAL mode NORMAL keeps every commit across a crash of the service; only a power cut can
   // drop the last few, and never corrupts the file.
-  ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  try {
+    ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  } catch (const DatabaseError&) {
+    // A file that is not a database fails here; no destructor runs for a half-made object.
+    sqlite3_close(db_);
+    db_ = nullptr;
+    throw;
+  }
 }
 
 Database::~Database() { sqlite3_close(db_); }

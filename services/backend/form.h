@@ -26,6 +26,8 @@ class Form {
   std::string Text(std::string_view name) const;
   int32_t Int(std::string_view name) const;
   int64_t Long(std::string_view name) const;
+  // Every field in the order sent.
+  const std::vector<std::pair<std::string, std::string>>& fields() const { return fields_; }
 
  private:
   std::vector<std::pair<std::string, std::string>> fields_;

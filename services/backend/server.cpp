@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "services/backend/actions.h"
+#include "services/backend/collector.h"
 #include "services/backend/guarded_server.h"
 
 namespace backend {
@@ -142,9 +143,22 @@ void BackendServer::Route() {
       Handle(action, body, res);
     });
   }
-  // Failures outside the actions still answer in the game's format, so its log shows why.
+  // Analytics hits: the reply is never read, only its status.
+  http_->Get(kCollectPath, [this](const httplib::Request& req, httplib::Response& res) {
+    size_t mark = req.target.find('?');
+    std::string_view query = mark == std::string::npos ? std::string_view() : std::string_view(req.target).substr(mark + 1);
+    try {
+      res.status = CollectHit(store_, query);
+    } catch (const std::exception& e) {
+      Log(std::string("error in ") + kCollectPath + ": " + e.what());
+      res.status = 500;
+    }
+    res.set_content(res.status == 200 ? "ok" : StatusText(res.status), "text/plain");
+  });
+  // Failures outside the actions still answer in the game's format, so its log shows why. A
+  // route that wrote its own answer keeps it.
   http_->set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    res.set_content(ErrorReply(StatusText(res.status)), kContentType);
+    if (res.body.empty()) res.set_content(ErrorReply(StatusText(res.status)), kContentType);
     // After a request that could not be read, nothing says where the next one starts.
     if (res.status == 400 || res.status == 414) GuardedServer::CloseAfterReply(res);
   });

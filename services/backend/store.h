@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/backend/connection_pool.h"
@@ -76,6 +77,14 @@ struct HouseAdEvent {
   std::string generateId;
 };
 
+// One analytics hit as the collector received it: its decoded parameters in order, and the
+// query text as it came.
+struct AnalyticsHit {
+  std::vector<std::pair<std::string, std::string>> fields;
+  std::string query;
+  std::optional<std::string> Find(std::string_view name) const;
+};
+
 enum class HouseAdEventResult { Written, UnknownUser, UnknownCreative };
 
 struct OnlineServers {
@@ -115,6 +124,10 @@ class Store {
   bool InsertNetPlay(const NetPlay& netPlay);
   bool InsertKnightTour(const KnightTour& tour);
   HouseAdEventResult InsertHouseAdEvent(const HouseAdEvent& event);
+  // Hits carry no user of ours (the device id is the analytics client's), so none is checked.
+  void InsertAnalyticsHit(const AnalyticsHit& hit);
+  // Every hit kept, oldest first (tests and operators).
+  std::vector<AnalyticsHit> AnalyticsHits();
 
   // For tests and operators: rows in a table the service writes.
   int64_t Count(const std::string& table);

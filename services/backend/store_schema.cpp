@@ -136,6 +136,17 @@ CREATE TABLE IF NOT EXISTS hst_knight_tour (
   app_ver INTEGER NOT NULL,
   insert_time TEXT NOT NULL
 );
+CREATE TABLE IF NOT EXISTS analytics_hits (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  v TEXT NOT NULL,
+  t TEXT NOT NULL,
+  tid TEXT NOT NULL,
+  cid TEXT NOT NULL,
+  ul TEXT, sr TEXT, an TEXT, a TEXT, aid TEXT, av TEXT,
+  cd TEXT, ec TEXT, ea TEXT,
+  query TEXT NOT NULL,
+  insert_time TEXT NOT NULL
+);
 )sql";
 
 // The tables the seed fills; seeding happens only while all of them are empty, so an operator's
@@ -214,9 +225,10 @@ void Store::SeedHouseAdsIfEmpty(Database& db, const std::string& seedPath) {
 }
 
 int64_t Store::Count(const std::string& table) {
-  static const std::array<const char*, 13> known = {
+  static const std::array<const char*, 14> known = {
       "users", "general", "ad", "incentive", "online", "advertising_ids", "install_referrers",
-      "feedback", "hst_kifu", "hst_net_play", "hst_knight_tour", "house_ads", "house_ad_events"};
+      "feedback", "hst_kifu", "hst_net_play", "hst_knight_tour", "house_ads", "house_ad_events",
+      "analytics_hits"};
   for (const char* name : known) {
     if (table == name) {
       auto db = pool_.Acquire();

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "services/backend/database.h"
-
 #include "tests/backend/backend_fixture.h"
 
 namespace backend_test {
@@ -43,7 +42,11 @@ TEST_F(ActionsTest, DeleteAccountRemovesTheUserAndWhatTheirIdLinks) {
 
   Reply login = Post("User", "Login", {{"generateId", id}, {"appVer", "1"}, {"model", "m"}});
   EXPECT_EQ(login.Error(), "unknown user");
-  EXPECT_EQ(Post("User", "DeleteAccount", {{"generateId", id}}).Error(), "unknown user");
+  // Asking again (the first reply was lost) answers that the account is gone.
+  EXPECT_TRUE(Post("User", "DeleteAccount", {{"generateId", id}}).Ok());
+  EXPECT_TRUE(Post("User", "DeleteAccount", {{"generateId", "0123456789abcdef0123456789abcdef"}}).Ok());
+  EXPECT_EQ(Post("User", "DeleteAccount", {{"generateId", ""}}).Error(), "no user id");
+  EXPECT_EQ(GetStore().Count("users"), 1);
 }
 
 TEST_F(ActionsTest, SettingsRowsTheGameReliesOnAreSeeded) {
@@ -125,9 +128,13 @@ TEST_F(ActionsTest, LongGameRecordsAreStoredWhole) {
 TEST_F(ActionsTest, RequestLogNamesPathAndStatusButNoIdsOrBodies) {
   std::string id = RegisterUser();
   ASSERT_TRUE(Post("History", "InsertKifu", KifuForm(id, "secret-move-text")).Ok());
+  // Each request's line is written by its own worker once its reply is out, so the two lines may
+  // come in either order.
   auto lines = LogLinesOnceContaining("POST /Android/History/InsertKifu 200");
   ASSERT_GE(lines.size(), 2u);
-  EXPECT_NE(lines.back().find("POST /Android/History/InsertKifu 200"), std::string::npos);
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("POST /Android/History/InsertKifu 200") != std::string::npos;
+  }));
   for (const auto& line : lines) {
     EXPECT_EQ(line.find(id), std::string::npos) << line;
     EXPECT_EQ(line.find("secret-move-text"), std::string::npos) << line;

@@ -51,7 +51,8 @@ TEST_F(SafetyTest, InjectionInEveryFreeTextFieldIsStoredVerbatim) {
   // An id made of SQL finds nobody rather than everybody.
   for (const char* evil : {"' OR '1'='1", "%", "*"}) {
     EXPECT_EQ(Post("User", "Login", {{"generateId", evil}, {"appVer", "1"}, {"model", "m"}}).Error(), "unknown user");
-    EXPECT_EQ(Post("User", "DeleteAccount", {{"generateId", evil}}).Error(), "unknown user");
+    // Deleting an unknown account answers that it is gone; the count below shows nobody went.
+    EXPECT_TRUE(Post("User", "DeleteAccount", {{"generateId", evil}}).Ok());
   }
   EXPECT_EQ(GetStore().Count("users"), 1);
   EXPECT_TRUE(Post("General", "GetGeneralList").Ok());

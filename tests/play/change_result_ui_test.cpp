@@ -8,6 +8,8 @@
 #include "platform/engine/scene.h"
 #include "platform/store/prefs.h"
 #include "play/change_result_ui.h"
+#include "servicekit/general.h"
+#include "servicekit/second_rate_dialog.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -17,8 +19,9 @@ class ChangeResultUITest : public ::testing::Test {
   void SetUp() override {
     store::Prefs::Close();
     Localization::ResetInstance();
-    ChangeResultUI::Rate() = {};
     ChangeResultUI::Knight() = {};
+    GeneralController::RateDialogShowCount = 3;
+    GeneralController::RateDialogShowWin = 0;
     engine::SceneManager::RegisterScene("Game", 0, [] {});
     h.Boot("Game");
     Localization::Initialize("English");
@@ -41,11 +44,16 @@ class ChangeResultUITest : public ::testing::Test {
     panel->retryDialog->SetActive(false);
     panel->retryDialogText = Label("DialogText", "net5");
     panel->retryDialogButtonText = Label("DialogButton", "t16");
+    flow = Child("RateFlow")->AddComponent<SecondRateDialog>();
+    flow->dialog1 = Child("RateAsk");
+    flow->dialog1->SetActive(false);
+    panel->secondRateDialog = flow;
     go->SetActive(false);
   }
   void TearDown() override {
-    ChangeResultUI::Rate() = {};
     ChangeResultUI::Knight() = {};
+    GeneralController::RateDialogShowCount = 3;
+    GeneralController::RateDialogShowWin = 0;
     store::Prefs::Close();
     Localization::ResetInstance();
   }
@@ -63,6 +71,7 @@ class ChangeResultUITest : public ::testing::Test {
 
   test_support::Harness h;
   ChangeResultUI* panel = nullptr;
+  SecondRateDialog* flow = nullptr;
 };
 
 TEST_F(ChangeResultUITest, AGameWithoutPliesOffersNoSaveAndPlaysTheJingleOverQuietMusic) {
@@ -81,24 +90,31 @@ TEST_F(ChangeResultUITest, AGameWithoutPliesOffersNoSaveAndPlaysTheJingleOverQui
   EXPECT_TRUE(panel->lightUI->activeSelf());
 }
 
+// The flow's gate: open once, then shut; "later" on the rating dialog opens it again.
+void ReopenGate() { SecondRateDialog::SetSecondAppRateFlg(0); }
+
 TEST_F(ChangeResultUITest, TheRatingPromptIsAskedFromTheThresholdOn) {
-  std::vector<int> asked;
-  ChangeResultUI::Rate().showCount = [] { return 3; };
-  ChangeResultUI::Rate().openDialog = [&](int w) {
-    asked.push_back(w);
-    return true;
-  };
-  for (int i = 0; i < 4; ++i) panel->SetResult(1, 5, "", true, false);
-  EXPECT_EQ(asked, (std::vector<int>{0, 0}));
+  for (int i = 0; i < 2; ++i) EXPECT_FALSE(panel->RateCheck(1));
+  EXPECT_FALSE(flow->dialog1->activeSelf());
+  EXPECT_TRUE(panel->RateCheck(1));  // the third counted result, a loss: win-only is off
+  EXPECT_TRUE(flow->dialog1->activeSelf());
+  EXPECT_FALSE(panel->RateCheck(0));  // asked on every later result, but the flow opens once
   EXPECT_EQ(SaveData::AppRateCount(), 4);
+  EXPECT_EQ(SecondRateDialog::SecondAppRateCount(), 4);
 
-  asked.clear();
-  ChangeResultUI::Rate().showWin = [] { return 1; };
-  panel->SetResult(2, 5, "", true, false);  // a draw: the dialog gets 2 and stays shut
-  EXPECT_EQ(asked, (std::vector<int>{2}));
+  ReopenGate();
+  GeneralController::RateDialogShowWin = 1;
+  EXPECT_FALSE(panel->RateCheck(2));  // a draw passes its code and stays shut
+  EXPECT_TRUE(panel->RateCheck(0));   // the next win opens it
+  EXPECT_EQ(SaveData::AppRateCount(), 6);
 
-  panel->SetResult(1, 5, "", false, true);  // the knight's tour does not count
-  EXPECT_EQ(SaveData::AppRateCount(), 5);
+  ReopenGate();
+  panel->SetResult(0, 5, "", false, true);  // the knight's tour does not count
+  EXPECT_EQ(SaveData::AppRateCount(), 6);
+  GeneralController::RateDialogShowCount = -1;  // the server turned the check off
+  panel->SetResult(0, 5, "", true, false);
+  EXPECT_EQ(SaveData::AppRateCount(), 6);
+  EXPECT_EQ(SecondRateDialog::SecondAppRateFlg(), 0);
 }
 
 TEST_F(ChangeResultUITest, KnightsTourLayout) {

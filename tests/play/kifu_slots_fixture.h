@@ -13,6 +13,7 @@
 #include "play/kifu_local_user_data_manager.h"
 #include "play/piece_manager.h"
 #include "scenes/scene_list.h"
+#include "servicekit/general.h"
 #include "tests/play/game_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/input_script.h"
@@ -33,6 +34,9 @@ class KifuSlotsTest : public ::testing::Test {
     PlayHooks::Current().uploader = std::make_shared<RecordingUploader>();
     SaveData::SetCPU(false);
     SaveData::SetChessAnime(false);
+    // These games are about their records: the rating question that the third result would
+    // bring is switched off, as the server can.
+    GeneralController::RateDialogShowCount = -1;
     harness = std::make_unique<test_support::Harness>();
     input = std::make_unique<test_support::InputScript>(*harness);
     input->SetScreen(1080, 1920);
@@ -44,6 +48,7 @@ class KifuSlotsTest : public ::testing::Test {
     harness.reset();
     PlayHooks::Current() = PlayHooks();
     PieceManager::LoadKifuNo = 0;
+    GeneralController::RateDialogShowCount = 3;
     store::Prefs::Close();
   }
 

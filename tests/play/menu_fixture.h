@@ -19,6 +19,10 @@
 #include "platform/store/prefs.h"
 #include "play/piece_manager.h"
 #include "scenes/scene_list.h"
+#include "servicekit/general.h"
+#include "servicekit/market_induction.h"
+#include "servicekit/rate_dialog.h"
+#include "servicekit/url.h"
 #include "tests/play/game_fixture.h"
 #include "tests/support/harness.h"
 #include "tests/support/input_script.h"
@@ -38,8 +42,21 @@ class MenuTest : public ::testing::Test {
     uploader = std::make_shared<RecordingUploader>();
     PlayHooks::Current().uploader = uploader;
     SaveData::SetChessAnime(false);
+    // The title fetches the back-end's settings; here no back-end answers (a closed port), so
+    // the run keeps its defaults whatever else listens on this machine.
+    Tarvo::Url::SetInstance(nullptr);
+    Tarvo::Url::UseBackend("http://127.0.0.1:1");
+    ResetServerSettings();
+  }
+  static void ResetServerSettings() {
+    GeneralController::RateDialogShowCount = 3;
+    GeneralController::RateDialogShowWin = 0;
+    MarketInduction::ResetStatics();
+    RateDialog::ResetStatics();
   }
   void TearDown() override {
+    ResetServerSettings();
+    Tarvo::Url::SetInstance(nullptr);
     input.reset();
     harness.reset();
     PlayHooks::Current() = PlayHooks();

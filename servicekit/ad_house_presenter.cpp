@@ -1,0 +1,197 @@
+#include "servicekit/ad_house_presenter.h"
+
+#include <algorithm>
+#include <cctype>
+#include <charconv>
+#include <cmath>
+
+#include "frame/debug.h"
+#include "platform/engine/application.h"
+#include "platform/engine/main_thread.h"
+#include "platform/engine/rect_transform.h"
+#include "platform/engine/time.h"
+#include "platform/engine/ui_build.h"
+#include "platform/engine/ui_event_system.h"
+#include "platform/engine/ui_graphic.h"
+#include "platform/engine/ui_selectable.h"
+
+namespace Tarvo::Ad {
+
+namespace {
+
+engine::Color ParseColor(const std::string& hex, engine::Color fallback) {
+  if (hex.size() != 7 || hex[0] != '#') return fallback;
+  auto channel = [&](size_t at) -> int {
+    int v = 0;
+    for (size_t i = at; i < at + 2; ++i) {
+      char c = static_cast<char>(std::tolower(static_cast<unsigned char>(hex[i])));
+      int d = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+      if (d < 0) return -1;
+      v = v * 16 + d;
+    }
+    return v;
+  };
+  int r = channel(1), g = channel(3), b = channel(5);
+  if (r < 0 || g < 0 || b < 0) return fallback;
+  return {r / 255.0f, g / 255.0f, b / 255.0f, 1};
+}
+
+std::string Extra(const sdk::Creative& c, const std::string& key) {
+  auto it = c.extras.find(key);
+  return it == c.extras.end() ? std::string() : it->second;
+}
+
+// Seconds a rewarded ad stays up before its reward: the creative's own, 5 when it gives none.
+int RewardSeconds(const sdk::Creative& c) {
+  std::string text = Extra(c, "rewardSeconds");
+  int seconds = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), seconds);
+  if (error != std::errc() || end != text.data() + text.size() || seconds <= 0) return 5;
+  return std::min(seconds, 60);
+}
+
+// Counts a rewarded ad's seconds on real time (the game may be paused under it) and grants the
+// reward once they have passed.
+class RewardCountdown : public engine::Component {
+ public:
+  float remaining = 0;
+  bool granted = false;
+  engine::Ref<engine::Text> label;
+  std::shared_ptr<sdk::PresentationEvents> events;
+  sdk::Reward reward;
+
+ protected:
+  void Update() override {
+    if (granted) return;
+    remaining -= engine::Time::unscaledDeltaTime();
+    if (remaining <= 0) {
+      granted = true;
+      if (label) label->SetText("Reward earned");
+      if (events) events->Rewarded(reward);
+      return;
+    }
+    if (label) label->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(remaining))) + " s");
+  }
+};
+
+}  // namespace
+
+bool HouseAdPresenter::OpenableLink(const std::string& url) {
+  std::string lower = url;
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+  if (!(lower.starts_with("https://") || lower.starts_with("http://"))) return false;
+  // A host must follow, and no control characters may ride along to the desktop's opener.
+  auto rest = lower.substr(lower.find("//") + 2);
+  if (rest.empty() || rest[0] == '/') return false;
+  return std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
+}
+
+void HouseAdPresenter::Present(const sdk::Presentation& presentation, std::shared_ptr<sdk::PresentationEvents> events) {
+  std::weak_ptr<HouseAdPresenter> weak = weak_from_this();
+  engine::MainThread::Post([weak, presentation, events] {
+    if (auto self = weak.lock()) self->Build(presentation, events);
+  });
+}
+
+void HouseAdPresenter::Dismiss(long presentationId) {
+  std::weak_ptr<HouseAdPresenter> weak = weak_from_this();
+  engine::MainThread::Post([weak, presentationId] {
+    if (auto self = weak.lock()) self->TakeDown(presentationId);
+  });
+}
+
+void HouseAdPresenter::TakeDown(long presentationId) {
+  auto it = shown_.find(presentationId);
+  if (it == shown_.end()) return;
+  if (it->second) engine::Destroy(it->second.get());
+  shown_.erase(it);
+}
+
+void HouseAdPresenter::Clicked(const sdk::Creative& creative, const std::shared_ptr<sdk::PresentationEvents>& events) {
+  events->Clicked();
+  if (onClick) onClick(creative);
+  if (OpenableLink(creative.clickUrl))
+    engine::Application::OpenURL(creative.clickUrl);
+  else
+    Debug::LogWarning("House ad " + creative.id + ": its link is not a web address; not opened");
+}
+
+void HouseAdPresenter::Build(const sdk::Presentation& p, std::shared_ptr<sdk::PresentationEvents> events) {
+  if (events->over()) return;
+  TakeDown(p.id);
+  using engine::Vector2;
+  const sdk::Creative& c = p.creative;
+  auto background = ParseColor(Extra(c, "backgroundColor"), {0.12f, 0.16f, 0.22f, 1});
+  auto foreground = ParseColor(Extra(c, "textColor"), engine::Color::white());
+  auto* canvas = engine::ui::CreateCanvas(kCanvasName, {1080, 1920}, 0, kSortingOrder);
+  engine::DontDestroyOnLoad(canvas);
+  if (!engine::EventSystem::current()) {
+    // A scene without one still lets the player close the ad.
+    engine::ui::CreateEventSystem("House Ad EventSystem")->transform()->SetParent(canvas->transform());
+  }
+  shown_[p.id] = canvas;
+  auto* root = canvas->transform();
+  std::weak_ptr<HouseAdPresenter> weak = weak_from_this();
+  sdk::Creative creative = c;
+  auto click = [weak, creative, events] {
+    if (auto self = weak.lock()) self->Clicked(creative, events);
+  };
+
+  if (p.format == sdk::AdFormat::Banner) {
+    float height = static_cast<float>(std::max(p.size.height, 50)) * 2.5f;
+    auto* strip = engine::ui::CreateButton(kClickArea, root, {0, height});
+    auto* rect = strip->GetComponent<engine::RectTransform>();
+    rect->SetAnchorMin({0, 0});
+    rect->SetAnchorMax({1, 0});
+    rect->SetPivot({0.5f, 0});
+    rect->SetAnchoredPosition({0, 0});
+    if (auto* image = strip->GetComponent<engine::Image>()) image->SetColor(background);
+    auto* text = engine::ui::CreateText("House Ad Title", strip->transform(), c.title + "  " + c.body, 36, {1000, height});
+    text->SetColor(foreground);
+    text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    strip->onClick().AddListener(click);
+    events->Impression();
+    if (onImpression) onImpression(c);
+    return;
+  }
+
+  // Full screen: a blocking backdrop, the creative's panel (a click opens its link) and the close
+  // button on top.
+  auto* backdrop = engine::ui::CreateImage("House Ad Backdrop", root, {0, 0}, {0, 0, 0, 0.85f});
+  backdrop->GetComponent<engine::RectTransform>()->Stretch();
+  auto* panel = engine::ui::CreateButton(kClickArea, root, {900, 1300});
+  if (auto* image = panel->GetComponent<engine::Image>()) image->SetColor(background);
+  panel->onClick().AddListener(click);
+  auto* title = engine::ui::CreateText("House Ad Title", panel->transform(), c.title, 64, {820, 200});
+  title->SetColor(foreground);
+  title->SetAlignment(engine::TextAnchor::MiddleCenter);
+  title->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 400});
+  auto* body = engine::ui::CreateText("House Ad Body", panel->transform(), c.body, 40, {820, 600});
+  body->SetColor(foreground);
+  body->SetAlignment(engine::TextAnchor::MiddleCenter);
+
+  auto* close = engine::ui::CreateButton(kCloseButton, root, {140, 140}, "X");
+  close->GetComponent<engine::RectTransform>()->SetAnchoredPosition({400, 760});
+  long id = p.id;
+  close->onClick().AddListener([weak, events, id] {
+    events->Closed();
+    if (auto self = weak.lock()) self->TakeDown(id);
+  });
+
+  if (p.format == sdk::AdFormat::Rewarded) {
+    auto* label = engine::ui::CreateText(kCountdown, root, "", 40, {800, 80});
+    label->SetColor(engine::Color::white());
+    label->SetAlignment(engine::TextAnchor::MiddleCenter);
+    label->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, -760});
+    auto* countdown = canvas->AddComponent<RewardCountdown>();
+    countdown->remaining = static_cast<float>(RewardSeconds(c));
+    countdown->label = label;
+    countdown->events = events;
+    countdown->reward = {c.rewardType.empty() ? "reward" : c.rewardType, c.rewardAmount > 0 ? c.rewardAmount : 1};
+  }
+  events->Opened();
+  events->Impression();
+  if (onImpression) onImpression(c);
+}
+
+}  // namespace Tarvo::Ad

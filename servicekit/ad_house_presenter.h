@@ -1,0 +1,49 @@
+// Draws house ads in the game's own window, above everything else: a strip at the bottom for a
+// banner, a full-screen panel with a close button for the other formats, and for a rewarded ad a
+// countdown to the reward. Each ad is an engine canvas with a very high sort order, kept across
+// scene loads, so the ordinary UI renderer draws it and a player (or a test) closes it by its
+// button. The network's calls come on the SDK's thread; the presenter builds and takes down its
+// canvases on the main loop only.
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "platform/engine/game_object.h"
+#include "platform/engine/object.h"
+#include "platform/sdk/ad_network.h"
+
+namespace Tarvo::Ad {
+
+class HouseAdPresenter : public std::enable_shared_from_this<HouseAdPresenter> {
+ public:
+  static constexpr int kSortingOrder = 32000;
+  // Object names, for tests and the player's hand.
+  static constexpr const char* kCanvasName = "House Ad";
+  static constexpr const char* kCloseButton = "House Ad Close";
+  static constexpr const char* kClickArea = "House Ad Link";
+  static constexpr const char* kCountdown = "House Ad Countdown";
+
+  // Told on the main loop when an ad was seen or clicked (the house network reports it).
+  std::function<void(const sdk::Creative&)> onImpression;
+  std::function<void(const sdk::Creative&)> onClick;
+
+  // From any thread.
+  void Present(const sdk::Presentation& presentation, std::shared_ptr<sdk::PresentationEvents> events);
+  void Dismiss(long presentationId);
+
+  // Only web links open: a creative's link is outside input.
+  static bool OpenableLink(const std::string& url);
+
+ private:
+  void Build(const sdk::Presentation& presentation, std::shared_ptr<sdk::PresentationEvents> events);
+  void TakeDown(long presentationId);
+  void Clicked(const sdk::Creative& creative, const std::shared_ptr<sdk::PresentationEvents>& events);
+
+  std::map<long, engine::Ref<engine::GameObject>> shown_;  // main loop only
+};
+
+}  // namespace Tarvo::Ad

@@ -1,0 +1,30 @@
+// How a hub runs: where it listens, its clock and its timings. Tests give port 0, a fake clock
+// and drive the timers themselves with HubServer::Tick.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace hub {
+
+using Clock = std::chrono::steady_clock;
+
+struct HubOptions {
+  std::string host = "127.0.0.1";
+  int port = 0;  // 0: any free port
+  // Every member gets OnCheckAlive this often; the game reports a silent hub after 10 s.
+  Clock::duration pingInterval = std::chrono::milliseconds(2500);
+  // A member that leaves this many pings unanswered is gone.
+  int missedPingLimit = 6;
+  // After the first Ready of a game, how long the other member has to send its own.
+  Clock::duration readyWait = std::chrono::seconds(10);
+  std::function<Clock::time_point()> now = [] { return Clock::now(); };
+  // Runs the timers on a thread of the hub's own; tests switch it off and call Tick.
+  bool autoTick = true;
+  // Where log lines go; stderr when unset.
+  std::function<void(std::string_view)> log;
+};
+
+}  // namespace hub

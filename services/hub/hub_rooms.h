@@ -1,0 +1,113 @@
+// The hub's whole state: which stream is whom, the rooms with their two seats, the rooms waiting
+// for a random opponent and the friend codes. Every entry point takes the state's one lock and
+// returns what must be sent, so nothing is written to a stream while the lock is held.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "online/chess_command.h"
+#include "online/hub_argument_resolver.h"
+#include "online/hub_records.h"
+#include "services/hub/hub_options.h"
+
+namespace hub {
+
+using SessionId = uint64_t;
+
+// Frames to send, in order, and streams to end, once the lock is released.
+struct Outbox {
+  std::vector<std::pair<SessionId, std::string>> frames;
+  std::vector<SessionId> close;
+  void Send(SessionId to, std::string frame) { frames.emplace_back(to, std::move(frame)); }
+};
+
+class HubRooms {
+ public:
+  explicit HubRooms(HubOptions options);
+
+  void Opened(SessionId session);
+  // One frame from a stream: its reply or error frame, and whatever it makes the hub push.
+  Outbox Received(SessionId session, std::string_view bytes);
+  // The stream has ended: its room hears of it and its waiting room and code are freed.
+  Outbox Closed(SessionId session);
+  // Pings and deadlines, at the options' clock.
+  Outbox Tick();
+
+  // For tests and the log: how many rooms and friend codes are alive.
+  size_t RoomCount() const;
+  size_t CodeCount() const;
+
+ private:
+  enum class Phase { Waiting, Matched, Playing, Ended };
+
+  struct Identity {
+    std::string generateId;
+    int32_t platform = 0;
+    bool operator==(const Identity&) const = default;
+  };
+  struct Session {
+    std::optional<Identity> identity;
+    std::string roomId;
+    int32_t seat = -1;
+    int missedPings = 0;
+  };
+  struct Seat {
+    SessionId session = 0;  // 0: empty
+    std::string name;
+    bool ready = false;
+    int retry = -1;  // -1 no answer yet, 0 leave, 1 rematch
+  };
+  struct Room {
+    std::string id;
+    std::optional<std::string> code;  // friend rooms only
+    Phase phase = Phase::Waiting;
+    std::array<Seat, 2> seats;
+    std::optional<Clock::time_point> readyDeadline;
+    int MemberCount() const { return (seats[0].session ? 1 : 0) + (seats[1].session ? 1 : 0); }
+  };
+
+  // The calls; each returns the reply's frame or throws CallError.
+  std::string Join(SessionId id, int32_t messageId, const ServiceDefinition::JoinArgs& args, Outbox& out);
+  std::string FriendCreateOrJoin(SessionId id, int32_t messageId, const ServiceDefinition::FriendCreateOrJoinArgs& args,
+                                 Outbox& out);
+  std::string Leave(SessionId id, int32_t messageId, const ServiceDefinition::LeaveArgs& args, Outbox& out);
+  std::string Ready(SessionId id, int32_t messageId, const ServiceDefinition::ReadyArgs& args, Outbox& out);
+  std::string CheckAlive(SessionId id, int32_t messageId, const ServiceDefinition::CheckAliveArgs& args);
+  std::string Act(SessionId id, int32_t messageId, const ServiceDefinition::ActArgs& args, Outbox& out);
+  void Dispatch(SessionId id, std::optional<int32_t> messageId, int32_t methodId, const msgpack::object& args,
+                Outbox& out);
+
+  // The member making a call: binds the stream to its identity on its first join, refuses
+  // another identity afterwards.
+  Session& Caller(SessionId id, const ServiceDefinition::Text& generateId, int32_t platform, bool joining);
+  Room* RoomOf(const Session& session, const ServiceDefinition::Text& roomId);
+  Room& NewRoom(std::optional<std::string> code);
+  void TakeSeat(Room& room, int32_t seat, SessionId id, const ServiceDefinition::Text& name);
+  ServiceDefinition::JoinResult Seated(const Room& room, int32_t seat) const;
+  ServiceDefinition::MemberList Members(const Room& room) const;
+  ServiceDefinition::RoomMember MemberOf(const Room& room, int32_t seat) const;
+  // Takes the session out of its room; the peer left behind is told, an empty room goes.
+  void RemoveFromRoom(SessionId id, Outbox& out);
+  void PushCommand(const Room& room, int32_t toSeat, Chess::Command command, Outbox& out);
+  void FreeRoom(const std::string& roomId);
+  void Log(const std::string& line) const;
+
+  HubOptions options_;
+  mutable std::mutex mutex_;
+  std::unordered_map<SessionId, Session> sessions_;
+  std::unordered_map<std::string, Room> rooms_;
+  std::deque<std::string> waiting_;  // random rooms with one member, oldest first
+  std::map<std::string, std::string> codes_;  // friend code to room id
+  Clock::time_point nextPing_{};
+};
+
+}  // namespace hub

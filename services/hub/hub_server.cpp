@@ -1,0 +1,142 @@
+#include "services/hub/hub_server.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "online/hub_frames.h"
+#include "online/hub_method_ids.h"
+#include "platform/net/grpc_channel.h"
+#include "services/hub/hub_session.h"
+
+namespace hub {
+
+namespace {
+
+// Any other method is refused at once.
+class Unimplemented : public grpc::ServerGenericBidiReactor {
+ public:
+  Unimplemented() { Finish(grpc::Status(grpc::StatusCode::UNIMPLEMENTED, "only /IRoomHub/Connect is served")); }
+  void OnDone() override { delete this; }
+};
+
+// gRPC's own ceiling on one message; frames above the hub's smaller limit are answered with an
+// error frame, larger ones end the stream inside gRPC.
+constexpr int kMaxMessageBytes = 1 << 20;
+
+}  // namespace
+
+class HubServer::Service : public grpc::CallbackGenericService {
+ public:
+  explicit Service(HubServer* server) : server_(server) {}
+  grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* context) override {
+    if (context->method() != ServiceDefinition::kConnectMethod) return new Unimplemented();
+    auto session = std::make_shared<HubSession>(server_);
+    session->Begin();
+    return session.get();
+  }
+
+ private:
+  HubServer* server_;
+};
+
+HubServer::HubServer(HubOptions options) : options_(options), rooms_(options) {}
+
+HubServer::~HubServer() { Stop(); }
+
+int HubServer::Start() {
+  net::KeepGrpcInitialized();
+  service_ = std::make_unique<Service>(this);
+  grpc::ServerBuilder builder;
+  builder.AddListeningPort(net::GrpcTarget(options_.host, options_.port), grpc::InsecureServerCredentials(), &port_);
+  builder.RegisterCallbackGenericService(service_.get());
+  builder.SetMaxReceiveMessageSize(kMaxMessageBytes);
+  // A second hub on a port already in use must fail, not quietly share the players with it.
+  builder.AddChannelArgument(GRPC_ARG_ALLOW_REUSEPORT, 0);
+  // A client that vanishes without closing its connection is found by HTTP/2 pings too.
+  builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIME_MS, 20000);
+  builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, 10000);
+  server_ = builder.BuildAndStart();
+  if (!server_ || port_ == 0) throw std::runtime_error("cannot listen on " + options_.host + ":" +
+                                                       std::to_string(options_.port));
+  if (options_.autoTick) {
+    ticker_ = std::thread([this] {
+      std::unique_lock lock(tickMutex_);
+      while (!tickWake_.wait_for(lock, std::chrono::milliseconds(100), [this] { return stopping_; })) {
+        lock.unlock();
+        Tick();
+        lock.lock();
+      }
+    });
+  }
+  return port_;
+}
+
+void HubServer::Stop() {
+  {
+    std::lock_guard lock(tickMutex_);
+    stopping_ = true;
+  }
+  tickWake_.notify_all();
+  if (ticker_.joinable()) ticker_.join();
+  if (server_) {
+    server_->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(1));
+    server_->Wait();
+    server_.reset();
+  }
+}
+
+void HubServer::Tick() {
+  std::lock_guard order(orderMutex_);
+  Deliver(rooms_.Tick());
+}
+
+size_t HubServer::SessionCount() const {
+  std::lock_guard lock(sessionsMutex_);
+  return sessions_.size();
+}
+
+SessionId HubServer::Register(const std::shared_ptr<HubSession>& session) {
+  SessionId id;
+  {
+    std::lock_guard lock(sessionsMutex_);
+    id = ++nextSession_;
+    sessions_[id] = session;
+  }
+  rooms_.Opened(id);
+  return id;
+}
+
+void HubServer::Received(SessionId id, std::string_view bytes) {
+  std::lock_guard order(orderMutex_);
+  Deliver(rooms_.Received(id, bytes));
+}
+
+void HubServer::Ended(SessionId id) {
+  {
+    std::lock_guard lock(sessionsMutex_);
+    sessions_.erase(id);
+  }
+  std::lock_guard order(orderMutex_);
+  Deliver(rooms_.Closed(id));
+}
+
+void HubServer::Deliver(Outbox out) {
+  auto find = [this](SessionId id) {
+    std::lock_guard lock(sessionsMutex_);
+    auto it = sessions_.find(id);
+    return it == sessions_.end() ? nullptr : it->second;
+  };
+  for (auto& [id, frame] : out.frames)
+    if (auto session = find(id)) session->Send(std::move(frame));
+  for (SessionId id : out.close)
+    if (auto session = find(id)) session->Close(grpc::Status(grpc::StatusCode::UNAVAILABLE, "no answer to pings"));
+}
+
+void HubServer::Log(const std::string& line) const {
+  if (options_.log)
+    options_.log(line);
+  else
+    std::fprintf(stderr, "chess-hub: %s\n", line.c_str());
+}
+
+}  // namespace hub
