@@ -20,11 +20,13 @@
 #include "platform/sdk/android_plugins.h"
 #include "platform/sdk/data_folder.h"
 #include "platform/sdk/device_identifier.h"
-#include "platform/sdk/scripted_ad_network.h"
 #include "platform/sdk/sdk_services.h"
 #include "platform/store/prefs.h"
+#include "online/hub_client_initializer.h"
+#include "platform/engine/resources.h"
 #include "scenes/scene_list.h"
 #include "servicekit/account_deletion_manager.h"
+#include "servicekit/ad_house_network.h"
 #include "servicekit/ad_manager.h"
 #include "servicekit/attribution_manager.h"
 #include "servicekit/message_pack_serializer.h"
@@ -70,21 +72,16 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-// The ad network behind the ads stand-in. Until the house-ad network is in, nothing fills, so
-// the game runs its ad paths without showing ads; switch the network here.
-std::shared_ptr<sdk::AdNetwork> MakeAdNetwork() {
-  auto network = std::make_shared<sdk::ScriptedAdNetwork>();
-  sdk::ScriptedAdNetwork::Step noFill;
-  noFill.outcome = sdk::ScriptedAdNetwork::Outcome::NoFill;
-  for (sdk::AdFormat format : {sdk::AdFormat::Banner, sdk::AdFormat::Interstitial, sdk::AdFormat::Rewarded, sdk::AdFormat::AppOpen})
-    network->SetDefault(format, noFill);
-  return network;
+// The ad network behind the ads stand-in: house ads from the back-end, or from the local file
+// when the game runs offline. Switch the network here.
+std::shared_ptr<sdk::AdNetwork> ChooseAdNetwork(bool offline) {
+  return Tarvo::Ad::MakeAdNetwork(offline ? "local" : "house", engine::Resources::AssetRoot());
 }
 
 // The stand-ins of the mobile SDKs and the platform's device facts; nothing leaves the machine.
 void InstallPlatform(bool offline) {
   const std::filesystem::path data = sdk::DataFolder();
-  sdk::SdkServices::Install(sdk::MakeDesktopSdks(MakeAdNetwork(), data));
+  sdk::SdkServices::Install(sdk::MakeDesktopSdks(ChooseAdNetwork(offline), data));
   engine::SystemInfo::Set(sdk::DeviceIdentifier::Read(data / "device_id"), engine::SystemInfo::deviceModel(),
                           engine::SystemInfo::operatingSystem(), engine::SystemInfo::apiLevel());
   sdk::AndroidBridge& bridge = sdk::AndroidBridge::Instance();
@@ -103,7 +100,7 @@ void InstallPlatform(bool offline) {
 void RegisterLoadHooks() {
   AccountDeletionManagerBase::RegisterLoadHook();
   MessagePackInitialize::Register();
-  // BeforeFirstScene: the hub client's factory registers here once the hub client is in.
+  engine::LoadHooks::Register(engine::LoadPhase::BeforeFirstScene, &ServiceDefinition::HubClientInitializer::Register);
   MainManager::Register();
   Tarvo::Ad::AdManager::Register();
   Tarvo::AttributionManager::Register();

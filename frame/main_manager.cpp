@@ -22,6 +22,8 @@
 #include "platform/sdk/remote_config.h"
 #include "platform/sdk/sdk_services.h"
 #include "servicekit/app_open_ad_manager.h"
+#include "servicekit/install_referrer.h"
+#include "servicekit/retention_event.h"
 #include "servicekit/user.h"
 
 namespace {
@@ -141,7 +143,7 @@ void MainManager::SignIn() {
     User->Register(
         [self](const Tarvo::UserJson& reply) {
           if (!self) return;
-          // The install referrer joins here once its plug-in client exists.
+          if (reply.user) Tarvo::InstallReferrer::Initialize(reply.user->generateId);
           self->SetUserData(reply);
           if (reply.user && reply.user->generateId) self->StartCoroutine(self->InitializeAnalytics(*reply.user->generateId));
         },
@@ -198,8 +200,7 @@ engine::Routine MainManager::InitializeAnalytics(std::string userId) {
   analytics->LogEvent(sdk::kEventLogin);
   SetAnalyticsInitialized(true);
   mainThreadSubject.OnNext([] {
-    // The "Login_8_24" retention event (every 24 hours, first after 8) is measured here once its
-    // measurement exists.
+    MeasureLoginRetention();
     Debug::Log("ContinuousMeasurement: Login_8_24");
   });
   co_await FetchRemoteConfig();
@@ -303,19 +304,21 @@ void MainManager::UpdateLogoFade() {
 }
 
 void MainManager::UpdateVideo() {
-  // The rewarded-video component is wired here once it exists; until then nothing pre-loads.
-  if (!adVideo || !UseAdVideo || SaveData::VideoNum() <= 0) return;
+  Tarvo::Ad::AdVideo* video = adVideo.get();
+  if (video && !video->load && UseAdVideo && SaveData::VideoNum() > 0) video->LoadAd();
 }
 
 void MainManager::ShowVideo(std::function<void()> adRewardAction) {
-  // Without the rewarded-video component no video shows, so no reward is granted.
-  (void)adRewardAction;
+  Tarvo::Ad::AdVideo* video = adVideo.get();
+  if (!video) return;
+  // The reward runs the first time it is granted, then is forgotten.
+  auto pending = std::make_shared<std::function<void()>>(std::move(adRewardAction));
+  video->ShowAd([pending] {
+    if (auto action = std::exchange(*pending, nullptr)) action();
+  });
 }
 
-bool MainManager::VideoReadey() {
-  // No rewarded video is ready while the rewarded-video component is not wired.
-  return false;
-}
+bool MainManager::VideoReadey() { return Instance && Instance->adVideo && Instance->adVideo->adReady; }
 
 void MainManager::SetLoadingObject(bool active) {
   if (engine::GameObject* o = loadingObject.get()) o->SetActive(active);

@@ -20,6 +20,7 @@
 #include "platform/engine/object.h"
 #include "platform/engine/routine.h"
 #include "platform/rx/subject.h"
+#include "servicekit/ad_video.h"
 
 namespace engine {
 class GameObject;
@@ -29,9 +30,7 @@ namespace Tarvo {
 class User;
 struct UserJson;
 }  // namespace Tarvo
-namespace Tarvo::Ad {
-class AdVideo;
-}
+
 
 class MainManager : public engine::Component {
  public:
@@ -62,8 +61,8 @@ class MainManager : public engine::Component {
   static inline bool UseAdVideo = false;
 
   rx::Subject<std::function<void()>> mainThreadSubject;
-  // The rewarded-video component; wired once it exists.
-  Tarvo::Ad::AdVideo* adVideo = nullptr;
+  // The rewarded-video component, on this persistent object.
+  engine::Ref<Tarvo::Ad::AdVideo> adVideo;
   std::string AppOpenAd_UNIT_ID_ANDROID = "house-app-open-android";
   engine::Ref<engine::Image> titleLogo;
   engine::Ref<engine::GameObject> titleBg;
