@@ -27,7 +27,9 @@
 #include "platform/sdk/scripted_ad_network.h"
 #include "platform/sdk/sdk_services.h"
 #include "platform/store/prefs.h"
+#include "play/play_hooks.h"
 #include "scenes/scene_list.h"
+#include "servicekit/ad_manager.h"
 #include "servicekit/app_open_ad_manager.h"
 #include "servicekit/url.h"
 #include "servicekit/user.h"
@@ -87,6 +89,8 @@ class StartUpTest : public ::testing::Test {
     sdk::SdkServices::ShutdownAll();
     harness.reset();
     MainManager::ResetState();
+    Tarvo::Ad::AdManager::ResetState();
+    PlayHooks::Current() = PlayHooks();
     LocalDateTime::SetClockSource(nullptr);
     store::Prefs::DeleteAll();
     Localization::ResetInstance();

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "play/play_hooks.h"
+#include "servicekit/ad_manager.h"
+#include "servicekit/ad_placements.h"
+#include "servicekit/ad_video.h"
 #include "tests/play/start_up_fixture.h"
 
 namespace {
@@ -184,5 +188,35 @@ INSTANTIATE_TEST_SUITE_P(StartUp, ResumeTest,
                                            ResumeCase{"ElevenMinutes", 11, false, 1},
                                            ResumeCase{"DamagedPauseTime", 11, true, 0}),
                          [](const ::testing::TestParamInfo<ResumeCase>& info) { return info.param.name; });
+
+}  // namespace
+
+namespace {
+
+// The knight's tour's rewarded video, held by the start-up manager: pre-loaded while allowed,
+// ready once loaded, and its reward run once.
+TEST_F(StartUpTest, TheRewardedVideoLoadsWhileAllowedAndItsRewardRunsOnce) {
+  Tarvo::Ad::AdDto row;
+  row.spot = Tarvo::Ad::Spot::RewardedVideo;
+  row.type = 0;
+  row.active = true;
+  row.percent = 100;
+  Tarvo::Ad::AdManager::SetAdView(std::make_shared<Tarvo::Ad::AdJson>(std::vector<std::optional<Tarvo::Ad::AdDto>>{row}));
+  Tarvo::Ad::AdManager::SetAdStatus(Tarvo::Ad::AdStatus::Loaded);
+  Tarvo::Ad::AdManager::SetDrawSource([](float) { return 0.0f; });
+  InstallSdks(0);
+  Boot();
+  ASSERT_TRUE(StepUntilTitle());
+  harness->StepSeconds(Tarvo::Ad::AdVideo::kStartWait + 0.5f);
+  EXPECT_FALSE(MainManager::VideoReadey());  // not allowed yet: no load asked
+
+  MainManager::UseAdVideo = true;
+  SaveData::SetVideoNum(1);
+  ASSERT_TRUE(harness->StepUntilWithWorkers([] { return MainManager::VideoReadey(); }, 5));
+  int rewards = 0;
+  PlayHooks::Current().video->ShowVideo([&rewards] { ++rewards; });
+  harness->StepUntilWithWorkers([] { return false; }, 0.3);
+  EXPECT_EQ(rewards, 1);
+}
 
 }  // namespace
