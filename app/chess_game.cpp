@@ -1,12 +1,14 @@
 // The game. `chess-game --headless --frames N` runs the scenes with the stored settings and no
 // window for N frames; without --headless the same scenes play in a window (until it is closed,
 // or for N frames when --frames is given). `--scene NAME` boots that scene in place of the default
-// one, a developer entry such as `--scene ReferenceBoard`.
+// one, a developer entry such as `--scene ReferenceBoard`. `--offline` starts as a device without
+// a connection would: no back-end calls reach out and no app-open ad is loaded.
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "frame/main_manager.h"
 #include "frame/save_data.h"
 #include "platform/desktop/desktop_app.h"
 #include "platform/engine/application.h"
@@ -14,12 +16,21 @@
 #include "platform/engine/game_object.h"
 #include "platform/engine/load_hooks.h"
 #include "platform/engine/scene.h"
+#include "platform/sdk/android_bridge.h"
+#include "platform/sdk/android_plugins.h"
+#include "platform/sdk/data_folder.h"
+#include "platform/sdk/device_identifier.h"
+#include "platform/sdk/sdk_services.h"
 #include "platform/store/prefs.h"
+#include "online/hub_client_initializer.h"
+#include "platform/engine/resources.h"
 #include "scenes/scene_list.h"
 #include "servicekit/account_deletion_manager.h"
+#include "servicekit/ad_house_network.h"
+#include "servicekit/ad_manager.h"
+#include "servicekit/attribution_manager.h"
 #include "servicekit/message_pack_serializer.h"
 #include "servicekit/url.h"
-#include "servicekit/user.h"
 
 namespace {
 
@@ -30,6 +41,7 @@ struct GameOptions {
   std::string store;  // empty: the user's data folder
   std::string backend;  // empty: the address in the endpoint asset
   std::string scene;    // a developer entry: boot this scene instead of the default
+  bool offline = false;
   std::string error;
 };
 
@@ -49,6 +61,8 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
       options.store = args[++i];
     } else if (a == "--backend" && hasValue) {
       options.backend = args[++i];
+    } else if (a == "--offline") {
+      options.offline = true;
     } else if (a == "--scene" && hasValue) {
       options.scene = args[++i];
     } else {
@@ -58,20 +72,44 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
   return options;
 }
 
-// The player's identity at the back-end: registered on the first start, logged in on later ones.
-// It lives beside every scene so that a slow reply still lands.
-void SignInOnceTheGameHasStarted() {
-  engine::LoadHooks::Register(engine::LoadPhase::AfterFirstScene, [] {
-    engine::GameObject* user = engine::GameObject::Create("User");
-    user->AddComponent<Tarvo::UserSample>();
-    engine::DontDestroyOnLoad(user);
+// The ad network behind the ads stand-in: house ads from the back-end, or from the local file
+// when the game runs offline. Switch the network here.
+std::shared_ptr<sdk::AdNetwork> ChooseAdNetwork(bool offline) {
+  return Tarvo::Ad::MakeAdNetwork(offline ? "local" : "house", engine::Resources::AssetRoot());
+}
+
+// The stand-ins of the mobile SDKs and the platform's device facts; nothing leaves the machine.
+void InstallPlatform(bool offline) {
+  const std::filesystem::path data = sdk::DataFolder();
+  sdk::SdkServices::Install(sdk::MakeDesktopSdks(ChooseAdNetwork(offline), data));
+  engine::SystemInfo::Set(sdk::DeviceIdentifier::Read(data / "device_id"), engine::SystemInfo::deviceModel(),
+                          engine::SystemInfo::operatingSystem(), engine::SystemInfo::apiLevel());
+  sdk::AndroidBridge& bridge = sdk::AndroidBridge::Instance();
+  sdk::InstallPlayerActivity(bridge);
+  sdk::InstallAdvertisingIdService(bridge, engine::SystemInfo::deviceUniqueIdentifier());
+  Tarvo::Ad::AdManager::SetAdvertisingIdReader([] {
+    sdk::AndroidBridge& b = sdk::AndroidBridge::Instance();
+    sdk::JavaValue activity = b.GetStatic(sdk::kPlayerClass, sdk::kCurrentActivityField);
+    auto info = b.CallStaticAs<std::shared_ptr<sdk::JavaObject>>(sdk::kAdvertisingIdClientClass, sdk::kGetAdvertisingIdInfo, {activity});
+    return info->CallAs<std::string>("getId");
   });
+  if (offline) engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
+}
+
+// Every load hook by its phase.
+void RegisterLoadHooks() {
+  AccountDeletionManagerBase::RegisterLoadHook();
+  MessagePackInitialize::Register();
+  engine::LoadHooks::Register(engine::LoadPhase::BeforeFirstScene, &ServiceDefinition::HubClientInitializer::Register);
+  MainManager::Register();
+  Tarvo::Ad::AdManager::Register();
+  Tarvo::AttributionManager::Register();
 }
 
 int RunGame(const GameOptions& options) {
   if (!options.error.empty()) {
     std::cerr << "chess-game: " << options.error << "\n"
-              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--scene NAME]\n";
+              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--scene NAME] [--offline]\n";
     return 2;
   }
   if (!options.backend.empty() && !Tarvo::Url::UseBackend(options.backend)) {
@@ -83,15 +121,15 @@ int RunGame(const GameOptions& options) {
   SaveData::systemLanguageIsJapanese = [] {
     return engine::Application::systemLanguage() == engine::SystemLanguage::Japanese;
   };
-  AccountDeletionManagerBase::RegisterLoadHook();
-  MessagePackInitialize::Register();
-  SignInOnceTheGameHasStarted();
+  InstallPlatform(options.offline);
+  RegisterLoadHooks();
   scenes::RegisterScenes();
   if (!options.scene.empty() && !engine::SceneManager::HasScene(options.scene)) {
     std::cerr << "chess-game: no scene named " << options.scene << "\n";
+    sdk::SdkServices::ShutdownAll();
     return 2;
   }
-  const std::string boot = options.scene.empty() ? scenes::kTitle : options.scene;
+  const std::string boot = options.scene.empty() ? scenes::kAtt : options.scene;
   if (!options.headless) {
     desktop::RunOptions run;
     run.maxFrames = options.framesGiven ? options.frames : 0;
@@ -99,6 +137,7 @@ int RunGame(const GameOptions& options) {
       SaveData::SetLanguage();
       eng.Boot(boot);
     });
+    sdk::SdkServices::ShutdownAll();
     store::Prefs::Save();
     return rc;
   }
@@ -107,6 +146,7 @@ int RunGame(const GameOptions& options) {
   for (long frame = 0; frame < options.frames && !engine::Application::quitRequested(); ++frame) {
     eng.Step(1 / 60.0f);
   }
+  sdk::SdkServices::ShutdownAll();
   store::Prefs::Save();
   return 0;
 }

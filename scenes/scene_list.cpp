@@ -5,11 +5,13 @@
 #include "play/piece_manager.h"
 #include "scenes/account_deletion_scene.h"
 #include "scenes/analytics_hooks.h"
+#include "scenes/att_scene.h"
 #include "scenes/feedback_scene.h"
 #include "scenes/game_scene.h"
 #include "scenes/game_setting_scene.h"
 #include "scenes/help_scene.h"
 #include "scenes/kifu_list_scene.h"
+#include "scenes/main_scene.h"
 #include "scenes/option_scene.h"
 #include "scenes/record_scene.h"
 #include "scenes/reference_board_scene.h"
@@ -33,6 +35,8 @@ void RegisterScenes() {
   using engine::SceneManager;
   TitleManager::pieceManagerKnightTour = SetPieceManagerKnightTour;
   InstallPlayAnalytics();
+  if (!SceneManager::HasScene(kAtt)) RegisterAttScene(kAttIndex);
+  if (!SceneManager::HasScene(kMain)) RegisterMainScene(kMainIndex);
   if (!SceneManager::HasScene(kTitle)) RegisterTitleScene(kTitleIndex);
   if (!SceneManager::HasScene(kGameSetting)) RegisterGameSettingScene(kGameSettingIndex);
   if (!SceneManager::HasScene(kGame)) RegisterGameScene(kGameIndex);
