@@ -3,8 +3,13 @@
 // or for N frames when --frames is given). `--scene NAME` boots that scene in place of the default
 // one, a developer entry such as `--scene ReferenceBoard`. `--offline` starts as a device without
 // a connection would: no back-end calls reach out and no app-open ad is loaded.
+// `--install-referrer TEXT` makes the install-referrer plug-in answer with TEXT (clicked and
+// installed now), as the store would for an install from a campaign link; without it the plug-in
+// is missing, as on a device that has none.
+#include <chrono>
 #include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +47,7 @@ struct GameOptions {
   std::string backend;  // empty: the address in the endpoint asset
   std::string scene;    // a developer entry: boot this scene instead of the default
   bool offline = false;
+  std::optional<std::string> installReferrer;
   std::string error;
 };
 
@@ -65,6 +71,8 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
       options.offline = true;
     } else if (a == "--scene" && hasValue) {
       options.scene = args[++i];
+    } else if (a == "--install-referrer" && hasValue) {
+      options.installReferrer = args[++i];
     } else {
       options.error = "unknown option " + a;
     }
@@ -79,7 +87,7 @@ std::shared_ptr<sdk::AdNetwork> ChooseAdNetwork(bool offline) {
 }
 
 // The stand-ins of the mobile SDKs and the platform's device facts; nothing leaves the machine.
-void InstallPlatform(bool offline) {
+void InstallPlatform(bool offline, const std::optional<std::string>& installReferrer) {
   const std::filesystem::path data = sdk::DataFolder();
   sdk::SdkServices::Install(sdk::MakeDesktopSdks(ChooseAdNetwork(offline), data));
   engine::SystemInfo::Set(sdk::DeviceIdentifier::Read(data / "device_id"), engine::SystemInfo::deviceModel(),
@@ -93,6 +101,12 @@ void InstallPlatform(bool offline) {
     auto info = b.CallStaticAs<std::shared_ptr<sdk::JavaObject>>(sdk::kAdvertisingIdClientClass, sdk::kGetAdvertisingIdInfo, {activity});
     return info->CallAs<std::string>("getId");
   });
+  if (installReferrer) {
+    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
+                         std::chrono::system_clock::now().time_since_epoch())
+                         .count();
+    sdk::InstallInstallReferrerPlugin(bridge, sdk::InstallReferrerDetails{*installReferrer, now, now});
+  }
   if (offline) engine::Application::SetInternetReachability(engine::NetworkReachability::NotReachable);
 }
 
@@ -109,7 +123,8 @@ void RegisterLoadHooks() {
 int RunGame(const GameOptions& options) {
   if (!options.error.empty()) {
     std::cerr << "chess-game: " << options.error << "\n"
-              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--scene NAME] [--offline]\n";
+              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--scene NAME] [--offline]\n"
+                 "                  [--install-referrer TEXT]\n";
     return 2;
   }
   if (!options.backend.empty() && !Tarvo::Url::UseBackend(options.backend)) {
@@ -121,7 +136,7 @@ int RunGame(const GameOptions& options) {
   SaveData::systemLanguageIsJapanese = [] {
     return engine::Application::systemLanguage() == engine::SystemLanguage::Japanese;
   };
-  InstallPlatform(options.offline);
+  InstallPlatform(options.offline, options.installReferrer);
   RegisterLoadHooks();
   scenes::RegisterScenes();
   if (!options.scene.empty() && !engine::SceneManager::HasScene(options.scene)) {
