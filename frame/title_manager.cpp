@@ -29,8 +29,10 @@ void TitleManager::UpdateNetPlay() {
   bool offered = SaveData::DispNetPlay();
   if (engine::Button* button = netPlayButton.get()) {
     button->SetInteractable(offered);
-    if (auto* image = button->GetComponent<engine::Image>())
-      image->SetColor(offered ? engine::Color::white() : engine::Color::gray());
+    if (auto* image = button->GetComponent<engine::Image>()) {
+      if (!netPlayColor_) netPlayColor_ = image->color();
+      image->SetColor(offered ? *netPlayColor_ : engine::Color::gray());
+    }
   }
   if (lockImage) lockImage->SetActive(!offered);
 }

@@ -3,6 +3,8 @@
 // knight's tour for the game that the next "Game" scene starts.
 #pragma once
 
+#include <optional>
+
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/ui_selectable.h"
@@ -29,4 +31,8 @@ class TitleManager : public engine::Cloneable<TitleManager> {
 
  protected:
   void Update() override;
+
+ private:
+  // The button's own colour, which "tinted white" leaves as it is; grey marks it locked.
+  std::optional<engine::Color> netPlayColor_;
 };

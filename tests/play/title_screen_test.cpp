@@ -130,6 +130,10 @@ TEST_F(TitleTest, TheOnlineButtonIsLockedUntilOnlinePlayIsOffered) {
   ASSERT_NE(net, nullptr);
   EXPECT_FALSE(net->interactable());
   EXPECT_NE(harness->Find("NetPlayLock"), nullptr);
+  auto* image = net->GetComponent<engine::Image>();
+  auto* other = harness->FindComponent<engine::Image>("VsComputerButton");
+  ASSERT_TRUE(image && other);
+  EXPECT_EQ(image->color(), engine::Color::gray());
   EXPECT_TRUE(Tap("NetPlayButton"));
   harness->Step(40);
   EXPECT_EQ(harness->ActiveSceneName(), scenes::kTitle);
@@ -138,6 +142,8 @@ TEST_F(TitleTest, TheOnlineButtonIsLockedUntilOnlinePlayIsOffered) {
   harness->Step(1);
   EXPECT_TRUE(net->interactable());
   EXPECT_EQ(harness->Find("NetPlayLock"), nullptr);
+  // Unlocked, it looks like every other menu button.
+  EXPECT_EQ(image->color(), other->color());
   ASSERT_TRUE(Click("NetPlayButton"));
   ASSERT_TRUE(Reach(scenes::kGameSetting));
   EXPECT_FALSE(SaveData::CPU());
