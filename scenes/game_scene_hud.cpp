@@ -7,6 +7,10 @@
 
 namespace scenes::game_parts {
 
+// The strip under the footer is the banner's (about 160 units at a phone's width): nothing the
+// player taps may sit behind it.
+constexpr float kBannerSpace = 100;
+
 namespace {
 
 using engine::Color;
@@ -39,12 +43,12 @@ void BuildTags(PieceManager& pm, GameObject* canvas) {
                               "", 44, palette::text, engine::TextAnchor::MiddleCenter, "CPU");
   pm.enemyLevelText = MakeText("EnemyLevelText", pm.enemyNameTag->gameObject(), {0.5f, 0.5f}, {300, 0}, {300, 100},
                                "", 44);
-  pm.playerNameTag = MakeImage("PlayerNameTag", canvas, {0.5f, 0}, {0, 330}, {1000, 130}, Color::white());
+  pm.playerNameTag = MakeImage("PlayerNameTag", canvas, {0.5f, 0}, {0, kBannerSpace + 330}, {1000, 130}, Color::white());
   pm.playerNameText = MakeText("PlayerNameText", pm.playerNameTag->gameObject(), {0.5f, 0.5f}, {0, 0}, {600, 100},
                                "", 44);
   pm.enemyTag3 = MakeImage("EnemyTurnTag", canvas, {0.5f, 1}, {0, -222}, {1000, 14}, kTurnBar)->gameObject();
   pm.enemyTag3->SetActive(false);
-  pm.playerTag3 = MakeImage("PlayerTurnTag", canvas, {0.5f, 0}, {0, 258}, {1000, 14}, kTurnBar)->gameObject();
+  pm.playerTag3 = MakeImage("PlayerTurnTag", canvas, {0.5f, 0}, {0, kBannerSpace + 258}, {1000, 14}, kTurnBar)->gameObject();
 }
 
 // The pieces black has taken sit under the top tag, white's over the bottom one (the
@@ -54,7 +58,7 @@ void BuildCounters(PieceManager& pm, GameObject* canvas, const BoardPictures& pi
   pm.numSpriteList.push_back(TextSprite(" ", {60, 60}));
   for (int n = 1; n <= 9; ++n) pm.numSpriteList.push_back(TextSprite("×" + std::to_string(n), {60, 60}));
   pm.blackCountObject = MakeRect("BlackPieceCount", canvas, {0.5f, 1}, {0, -262}, {900, 60})->gameObject();
-  pm.whiteCountObject = MakeRect("WhitePieceCount", canvas, {0.5f, 0}, {0, 218}, {900, 60})->gameObject();
+  pm.whiteCountObject = MakeRect("WhitePieceCount", canvas, {0.5f, 0}, {0, kBannerSpace + 218}, {900, 60})->gameObject();
   for (int t = 0; t < static_cast<int>(ChessPieceType::Max); ++t) {
     auto type = static_cast<ChessPieceType>(t);
     for (bool white : {true, false}) {
@@ -115,7 +119,7 @@ engine::Button* FooterButton(const std::string& name, GameObject* footer, float 
 }
 
 void BuildFooter(PieceManager& pm, GameObject* canvas) {
-  GameObject* footer = MakeRect("FooterButtons", canvas, {0.5f, 0}, {0, 110}, {1080, 150})->gameObject();
+  GameObject* footer = MakeRect("FooterButtons", canvas, {0.5f, 0}, {0, kBannerSpace + 125}, {1080, 150})->gameObject();
   pm.footerButtons.push_back(footer);
   FooterButton("ResignButton", footer, -428, "t35", pm, [](PieceManager& p) {
     if (p.resignDialog && p.CanResign()) p.resignDialog->SetActive(true);
@@ -131,7 +135,7 @@ void BuildFooter(PieceManager& pm, GameObject* canvas) {
 }
 
 void BuildReplay(PieceManager& pm, GameObject* canvas) {
-  GameObject* replay = MakeRect("KifuPlayPanel", canvas, {0.5f, 0}, {0, 110}, {1080, 220})->gameObject();
+  GameObject* replay = MakeRect("KifuPlayPanel", canvas, {0.5f, 0}, {0, kBannerSpace + 150}, {1080, 220})->gameObject();
   pm.kifuPlayObject = replay;
   pm.kifuTurnText = MakeText("KifuTurnText", replay, {0.5f, 1}, {0, -30}, {400, 60}, "", 40);
   const Vector2 size{220, 120};
