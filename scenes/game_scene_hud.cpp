@@ -4,11 +4,13 @@
 #include "play/piece_manager.h"
 #include "scenes/game_scene_parts.h"
 #include "scenes/ui_kit.h"
+#include "servicekit/ad_house_presenter.h"
 
 namespace scenes::game_parts {
 
-// The strip under the footer is the banner's (about 160 units at a phone's width): nothing the
-// player taps may sit behind it.
+// The strip under the footer is the banner's: the footer stands on it, and what sits above the
+// footer moves up with it, so nothing the player taps is ever behind the ad.
+constexpr float kFooterBottom = Tarvo::Ad::kBannerStripHeight;
 constexpr float kBannerSpace = 100;
 
 namespace {
@@ -119,7 +121,7 @@ engine::Button* FooterButton(const std::string& name, GameObject* footer, float 
 }
 
 void BuildFooter(PieceManager& pm, GameObject* canvas) {
-  GameObject* footer = MakeRect("FooterButtons", canvas, {0.5f, 0}, {0, kBannerSpace + 125}, {1080, 150})->gameObject();
+  GameObject* footer = MakeRect("FooterButtons", canvas, {0.5f, 0}, {0, kFooterBottom + 75}, {1080, 150})->gameObject();
   pm.footerButtons.push_back(footer);
   FooterButton("ResignButton", footer, -428, "t35", pm, [](PieceManager& p) {
     if (p.resignDialog && p.CanResign()) p.resignDialog->SetActive(true);
@@ -135,7 +137,7 @@ void BuildFooter(PieceManager& pm, GameObject* canvas) {
 }
 
 void BuildReplay(PieceManager& pm, GameObject* canvas) {
-  GameObject* replay = MakeRect("KifuPlayPanel", canvas, {0.5f, 0}, {0, kBannerSpace + 150}, {1080, 220})->gameObject();
+  GameObject* replay = MakeRect("KifuPlayPanel", canvas, {0.5f, 0}, {0, kFooterBottom + 110}, {1080, 220})->gameObject();
   pm.kifuPlayObject = replay;
   pm.kifuTurnText = MakeText("KifuTurnText", replay, {0.5f, 1}, {0, -30}, {400, 60}, "", 40);
   const Vector2 size{220, 120};

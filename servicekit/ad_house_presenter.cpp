@@ -138,7 +138,9 @@ void HouseAdPresenter::Build(const sdk::Presentation& p, std::shared_ptr<sdk::Pr
   };
 
   if (p.format == sdk::AdFormat::Banner) {
-    float height = static_cast<float>(std::max(p.size.height, 50)) * 2.5f;
+    // One strip height on every screen: the game's layouts keep exactly this much free at the
+    // bottom, which a height following the adaptive size would not match.
+    const float height = kBannerStripHeight;
     auto* strip = engine::ui::CreateButton(kClickArea, root, {0, height});
     auto* rect = strip->GetComponent<engine::RectTransform>();
     rect->SetAnchorMin({0, 0});

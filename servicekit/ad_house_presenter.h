@@ -18,6 +18,9 @@
 
 namespace Tarvo::Ad {
 
+// Height of the banner strip in the presenter's 1080x1920 canvas (a 60 dp banner on a phone).
+inline constexpr float kBannerStripHeight = 150;
+
 class HouseAdPresenter : public std::enable_shared_from_this<HouseAdPresenter> {
  public:
   static constexpr int kSortingOrder = 32000;

@@ -7,6 +7,8 @@
 
 #include "platform/sdk/scripted_ad_network.h"
 #include "platform/sdk/sdk_services.h"
+#include "platform/engine/rect_transform.h"
+#include "servicekit/ad_house_network.h"
 #include "servicekit/ad_manager.h"
 #include "servicekit/ad_placements.h"
 #include "tests/play/game_fixture.h"
@@ -47,6 +49,29 @@ class GameAdsTest : public GameTest {
   engine::FakeClock clock;
   std::shared_ptr<sdk::ScriptedAdNetwork> network = std::make_shared<sdk::ScriptedAdNetwork>();
 };
+
+// The house banner as players see it, drawn over the game: every footer button still takes a
+// tap at its lowest edge, so no button is behind the strip.
+TEST_F(GameAdsTest, TheHouseBannerCoversNoFooterButton) {
+  sdk::SdkServices::ShutdownAll();
+  sdk::AdsSdk::Options o;
+  o.clock = &clock;
+  o.delivery = sdk::Delivery::Inline;
+  sdk::Sdks sdks;
+  sdks.ads = sdk::AdsSdk::Create(Tarvo::Ad::MakeAdNetwork("local", CHESS_ASSETS_DIR), o);
+  sdk::SdkServices::Install(sdks);
+  Boot();
+  harness->StepSeconds(3.5f);
+  ASSERT_TRUE(harness->Find("House Ad Title")) << "no banner strip was drawn";
+  for (const char* name : {"ResignButton", "PrevTwoButton", "CameraButton", "DimensionButton", "SettingButton"}) {
+    engine::GameObject* button = harness->Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    engine::Rect r = button->GetComponent<engine::RectTransform>()->screenRect();
+    engine::GameObject* hit = input->UIObjectAt({r.x + r.width / 2, r.y + 2});
+    ASSERT_NE(hit, nullptr) << name;
+    EXPECT_TRUE(hit == button || hit->transform()->IsChildOf(button->transform())) << name << " is under " << hit->name();
+  }
+}
 
 TEST_F(GameAdsTest, TheMatchLoadsItsInterstitialShowsTheBannerAndShowsTheInterstitialAtTheEnd) {
   Boot();
