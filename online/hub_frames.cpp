@@ -36,7 +36,6 @@ Frame Read(std::string_view bytes) {
   if (offset != bytes.size()) throw msgpack::unpack_error("bytes after the frame");
   const msgpack::object& o = frame.handle.get();
   if (o.type != msgpack::type::ARRAY) throw msgpack::type_error();
-  frame.items = &o.via.array;
   return frame;
 }
 

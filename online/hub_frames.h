@@ -70,12 +70,13 @@ std::string Push(int32_t methodId, const Payload& payload) {
 }
 
 // One frame's MessagePack array, checked to be an array; throws msgpack errors otherwise.
+// The array is read through the handle each time: the handle keeps its object by value, so a
+// pointer to it would not survive the frame being moved.
 struct Frame {
   msgpack::object_handle handle;
-  const msgpack::object_array* items = nullptr;
 
-  uint32_t Size() const { return items->size; }
-  const msgpack::object& At(uint32_t i) const { return items->ptr[i]; }
+  uint32_t Size() const { return handle.get().via.array.size; }
+  const msgpack::object& At(uint32_t i) const { return handle.get().via.array.ptr[i]; }
 };
 Frame Read(std::string_view bytes);
 

@@ -12,12 +12,14 @@ namespace net {
 // gRPC's callback threads belong to a shared completion queue that lives while any channel or
 // server uses it. A stream that ends releases its channel on one of those threads; were that the
 // last user, the thread would tear down its own queue. One idle channel that has made a callback
-// call holds the queue for the life of the process.
+// call holds the queue for the life of the process; it is never destroyed (a static's destructor
+// would run after gRPC's own shut-down), and held in a static so it is not a leak.
 void KeepGrpcInitialized() {
   static std::once_flag once;
+  static std::shared_ptr<grpc::Channel>* keeper = nullptr;
   std::call_once(once, [] {
     grpc_init();
-    auto* keeper = new std::shared_ptr<grpc::Channel>(
+    keeper = new std::shared_ptr<grpc::Channel>(
         grpc::CreateChannel("unix:/nonexistent/chess-grpc-keeper", grpc::InsecureChannelCredentials()));
     auto* context = new grpc::ClientContext;
     context->set_deadline(std::chrono::system_clock::now());

@@ -12,6 +12,7 @@
 #include "servicekit/ad_manager.h"
 #include "servicekit/ad_placements.h"
 #include "tests/play/game_fixture.h"
+#include "tests/support/screen_query.h"
 
 namespace {
 
@@ -67,7 +68,7 @@ TEST_F(GameAdsTest, TheHouseBannerCoversNoFooterButton) {
     engine::GameObject* button = harness->Find(name);
     ASSERT_NE(button, nullptr) << name;
     engine::Rect r = button->GetComponent<engine::RectTransform>()->screenRect();
-    engine::GameObject* hit = input->UIObjectAt({r.x + r.width / 2, r.y + 2});
+    engine::GameObject* hit = test_support::UIObjectAt({r.x + r.width / 2, r.y + 2});
     ASSERT_NE(hit, nullptr) << name;
     EXPECT_TRUE(hit == button || hit->transform()->IsChildOf(button->transform())) << name << " is under " << hit->name();
   }

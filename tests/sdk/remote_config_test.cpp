@@ -17,14 +17,16 @@ constexpr const char* kKey = "chess_show_app_open_ad";
 class RemoteConfigTest : public ::testing::Test {
  protected:
   RemoteConfigTest() : config(RemoteConfig::Options{&clock, sdk::Delivery::Inline}) {}
+  // The answer of this fetch so far; a delayed answer lands in `fetched` after this returns.
   std::optional<bool> Fetch(double wind = 0) {
-    std::optional<bool> got;
-    config.FetchAndActivate([&](bool ok) { got = ok; });
+    fetched.reset();
+    config.FetchAndActivate([this](bool ok) { fetched = ok; });
     clock.Advance(wind);
     config.callbacks().RunDue();
-    return got;
+    return fetched;
   }
   engine::FakeClock clock;
+  std::optional<bool> fetched;
   RemoteConfig config;
 };
 
