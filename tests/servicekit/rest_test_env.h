@@ -18,6 +18,18 @@
 
 namespace rest_test {
 
+// Steps frames until pred holds or the real-time limit passes; waits for network activity
+// between frames so a local server gets to answer.
+inline bool StepUntil(test_support::Harness& harness, const std::function<bool()>& pred, double seconds = 10) {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+  while (!pred()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    net::HttpClient::Instance().Poll(5);
+    harness.Step();
+  }
+  return true;
+}
+
 class Env {
  public:
   Env() {
@@ -27,16 +39,8 @@ class Env {
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   }
 
-  // Steps frames until pred holds or the real-time limit passes; waits for network activity
-  // between frames so a local server gets to answer.
   bool StepUntil(const std::function<bool()>& pred, double seconds = 10) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      net::HttpClient::Instance().Poll(5);
-      harness.Step();
-    }
-    return true;
+    return rest_test::StepUntil(harness, pred, seconds);
   }
 
   test_support::Harness harness;
