@@ -16,9 +16,9 @@
 #include "servicekit/ad_manager_listener.h"
 #include "services/backend/database.h"
 #include "tests/servicekit/backend_env.h"
-#include "tests/servicekit/rest_test_env.h"
 #include "tests/support/harness.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/serve_steps.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ class AdListBackendTest : public ::testing::Test {
   }
 
   bool StepUntil(const std::function<bool()>& pred, double seconds = 10) {
-    return rest_test::StepUntil(harness, pred, seconds);
+    return test_support::StepUntilServed(harness, pred, seconds);
   }
   bool WaitForList() {
     return StepUntil([] { return AdManager::AdStatus() != AdStatus::Loading; });
