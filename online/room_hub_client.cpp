@@ -65,15 +65,9 @@ std::shared_ptr<HubCall<R>> RoomHubClient::Invoke(int32_t methodId, const Args& 
     if (written) return;
     auto self = weak.lock();
     if (!self) return;
-    std::function<void(HubError)> fail;
-    {
-      std::lock_guard lock(self->mutex_);
-      auto it = self->pending_.find(messageId);
-      if (it == self->pending_.end()) return;
-      fail = std::move(it->second.fail);
-      self->pending_.erase(it);
-    }
-    fail(HubError{HubStatus::Unavailable, "write failed", "The request could not be sent"});
+    std::optional<Pending> pending = self->TakePending(messageId);
+    if (!pending) return;
+    pending->fail(HubError{HubStatus::Unavailable, "write failed", "The request could not be sent"});
   });
   if (!queued) {
     std::lock_guard lock(mutex_);
@@ -113,20 +107,24 @@ std::shared_ptr<HubCall<bool>> RoomHubClient::Act(Text roomId, Text generateId, 
   return Invoke<bool>(MethodId::Act, ActArgs(std::move(roomId), std::move(generateId), platform, std::move(command)));
 }
 
+std::optional<RoomHubClient::Pending> RoomHubClient::TakePending(int32_t messageId) {
+  std::lock_guard lock(mutex_);
+  auto it = pending_.find(messageId);
+  if (it == pending_.end()) return std::nullopt;
+  Pending pending = std::move(it->second);
+  pending_.erase(it);
+  return pending;
+}
+
 void RoomHubClient::OnMessage(std::string_view bytes) {
   try {
     HubFrame::Frame frame = HubFrame::Read(bytes);
     switch (HubFrame::KindOf(frame)) {
       case HubFrame::Kind::Reply: {
         int32_t messageId = frame.At(0).as<int32_t>();
-        Pending pending;
-        {
-          std::lock_guard lock(mutex_);
-          auto it = pending_.find(messageId);
-          if (it == pending_.end()) return;
-          pending = std::move(it->second);
-          pending_.erase(it);
-        }
+        std::optional<Pending> taken = TakePending(messageId);
+        if (!taken) return;
+        Pending& pending = *taken;
         try {
           OnResponseEvent(frame.At(1).as<int32_t>(), pending, frame.At(2));
         } catch (const std::exception& e) {
@@ -136,14 +134,9 @@ void RoomHubClient::OnMessage(std::string_view bytes) {
       }
       case HubFrame::Kind::Error: {
         int32_t messageId = frame.At(0).as<int32_t>();
-        Pending pending;
-        {
-          std::lock_guard lock(mutex_);
-          auto it = pending_.find(messageId);
-          if (it == pending_.end()) return;
-          pending = std::move(it->second);
-          pending_.erase(it);
-        }
+        std::optional<Pending> taken = TakePending(messageId);
+        if (!taken) return;
+        Pending& pending = *taken;
         HubError error;
         try {
           error.statusCode = frame.At(1).as<int32_t>();

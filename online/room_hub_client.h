@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -93,6 +94,8 @@ class RoomHubClient : public IRoomHub, public std::enable_shared_from_this<RoomH
   void OnResponseEvent(int32_t methodId, Pending& pending, const msgpack::object& data);
   void OnBroadcastEvent(int32_t methodId, const msgpack::object& data);
   void OnStreamDone(const grpc::Status& status);
+  // Removes and returns the call waiting on messageId; none when it was answered or failed already.
+  std::optional<Pending> TakePending(int32_t messageId);
   void FailAllPending(const HubError& error);
   void Log(const std::string& text) const;
 

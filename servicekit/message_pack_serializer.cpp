@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/engine/load_hooks.h"
+#include "platform/sdk/json_line.h"
 
 namespace {
 
@@ -14,23 +15,7 @@ MessagePackSerializerOptions& Options() {
 
 void AppendQuoted(std::string& out, const std::string& text) {
   out += '"';
-  for (unsigned char c : text) {
-    switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      case '\t': out += "\\t"; break;
-      default:
-        if (c < 0x20) {
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\u%04x", c);
-          out += buf;
-        } else {
-          out += static_cast<char>(c);
-        }
-    }
-  }
+  out += sdk::JsonEscape(text);
   out += '"';
 }
 

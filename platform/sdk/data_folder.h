@@ -1,11 +1,10 @@
-// Where the stand-ins keep their files for people to read: the game's folder under the user's
-// data folder ($XDG_DATA_HOME/chess-game, or ~/.local/share/chess-game).
+// Where the stand-ins keep their files for people to read: the same game folder as the store's.
 #pragma once
 
-#include <filesystem>
+#include "platform/store/data_folder.h"
 
 namespace sdk {
 
-std::filesystem::path DataFolder();
+using store::DataFolder;
 
 }  // namespace sdk

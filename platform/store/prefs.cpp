@@ -1,11 +1,11 @@
 #include "platform/store/prefs.h"
 
-#include <cstdlib>
 #include <memory>
 #include <mutex>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/log.h"
+#include "platform/store/data_folder.h"
 #include "platform/store/prefs_codec.h"
 #include "platform/store/prefs_file.h"
 #include "platform/store/prefs_value.h"
@@ -213,17 +213,6 @@ fs::path Prefs::path() {
   return s.path;
 }
 
-fs::path Prefs::DefaultPath() {
-  fs::path base;
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && *xdg && fs::path(xdg).is_absolute()) {
-    base = xdg;
-  } else if (const char* home = std::getenv("HOME"); home && *home) {
-    base = fs::path(home) / ".local" / "share";
-  } else {
-    base = fs::current_path();
-  }
-  return base / "chess-game" / "prefs.dat";
-}
+fs::path Prefs::DefaultPath() { return DataFolder() / "prefs.dat"; }
 
 }  // namespace store

@@ -4,68 +4,21 @@
 
 #include <gtest/gtest.h>
 #include <httplib.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "servicekit/records/records.h"
-
-extern char** environ;
+#include "tests/support/server_process.h"
 
 namespace {
 
 namespace MessagePack = Tarvo3::Mvc::Core::MessagePack;
 
-class BackendProcess {
+class BackendProcess : public test_support::ServerProcess {
  public:
-  explicit BackendProcess(const std::string& db) {
-    int fds[2];
-    if (pipe(fds) != 0) throw std::runtime_error("pipe");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string exe = CHESS_BACKEND_EXE;
-    const char* argv[] = {exe.c_str(), "--port", "0", "--db", db.c_str(), nullptr};
-    int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, const_cast<char**>(argv), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(fds[1]);
-    if (rc != 0) throw std::runtime_error("spawn");
-    err_ = fdopen(fds[0], "r");
-    char line[256];
-    while (port_ == 0 && std::fgets(line, sizeof line, err_)) {
-      std::string text = line;
-      auto colon = text.rfind(':');
-      if (text.find("listening on") != std::string::npos && colon != std::string::npos) {
-        port_ = std::stoi(text.substr(colon + 1));
-      }
-    }
-  }
-
-  ~BackendProcess() {
-    if (pid_ > 0) Stop();
-    if (err_) std::fclose(err_);
-  }
-
-  int Stop() {
-    kill(pid_, SIGTERM);
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    pid_ = 0;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  }
-
-  int Port() const { return port_; }
-
- private:
-  pid_t pid_ = 0;
-  FILE* err_ = nullptr;
-  int port_ = 0;
+  explicit BackendProcess(const std::string& db) : ServerProcess(CHESS_BACKEND_EXE, {"--port", "0", "--db", db}) {}
 };
 
 std::string PostForm(int port, const std::string& path, const std::string& body) {

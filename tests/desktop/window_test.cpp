@@ -23,56 +23,32 @@
 #include "platform/store/prefs.h"
 #include "play/piece_manager.h"
 #include "scenes/game_scene.h"
-#include "tests/desktop/xvfb_display.h"
+#include "tests/desktop/window_fixture.h"
 
 namespace {
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public desktop_test::WindowFixture {
  protected:
   void SetUp() override {
-    xvfb = std::make_unique<desktop_test::XvfbDisplay>();
-    if (!xvfb->ok()) GTEST_SKIP() << "Xvfb is not available";
-    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-    store::Prefs::Close();
-    Localization::ResetInstance();
+    if (!StartDisplay()) GTEST_SKIP() << "Xvfb is not available";
     SaveData::SetMode2D(!ThreeD());
     SaveData::SetWhite(true);
     SaveData::SetCPU(true);
     SaveData::SetCPULevel(1);
     SaveData::SetChessAnime(false);
-    eng = std::make_unique<engine::Engine>(std::make_shared<engine::FakeClock>());
+    StartEngine();
     scenes::RegisterGameScene(3);
     ASSERT_TRUE(window.Open(Options()));
     eng->Boot("Game");
     Frames(5);
   }
   virtual bool ThreeD() const { return false; }
-  virtual desktop::WindowOptions Options() const {
-    desktop::WindowOptions options;
-    options.software = true;
-    options.vsync = false;
-    return options;
-  }
-  void TearDown() override {
-    window.Close();
-    eng.reset();
-    store::Prefs::Close();
-    Localization::ResetInstance();
-  }
+  virtual desktop::WindowOptions Options() const { return SoftwareWindow(); }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      window.PumpEvents();
-      eng->Step(1 / 60.0f);
-      window.Render();
-    }
-  }
   PieceManager* Controller() const {
     auto all = eng->FindAll<PieceManager>();
     return all.empty() ? nullptr : all.front();
   }
-  // Screenshots go to the temporary folder, for a person to look at when a test fails.
-  static std::string Shot(const std::string& name) { return (std::filesystem::temp_directory_path() / name).string(); }
   // Window pixel (top-left origin) of a square's centre, seen through the main camera.
   SDL_Point SquarePixel(int x, int y) const {
     engine::GameObject* board = engine::GameObject::Find("Board");
@@ -80,23 +56,6 @@ class WindowTest : public ::testing::Test {
     engine::Vector3 world = board->transform()->TransformPoint(local);
     engine::Vector3 screen = engine::Camera::main()->WorldToScreenPoint(world);
     return window.PixelOf({screen.x, screen.y});
-  }
-  static void PushButton(SDL_Point p, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = p.x;
-    e.button.y = p.y;
-    e.button.clicks = 1;
-    SDL_PushEvent(&e);
-  }
-  // Press, three frames, release, three frames.
-  void Click(SDL_Point p) {
-    for (bool down : {true, false}) {
-      PushButton(p, down);
-      Frames(3);
-    }
   }
   // Press and release with no frame between them, as a touchpad's tap or xdotool sends them.
   static void QuickClick(SDL_Point p) {
@@ -133,10 +92,6 @@ class WindowTest : public ::testing::Test {
   }
   static bool PieceWhite(SDL_Color c) { return c.r >= 245 && c.g >= 245 && c.b >= 245; }
   static bool Ink(SDL_Color c) { return c.r < 40 && c.g < 40 && c.b < 40; }
-
-  std::unique_ptr<desktop_test::XvfbDisplay> xvfb;
-  std::unique_ptr<engine::Engine> eng;
-  desktop::Window window;
 };
 
 TEST_F(WindowTest, AClickedPawnMovesAndIsDrawnOnItsNewSquare) {

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "platform/engine/application.h"
-#include "platform/net/http_client.h"
 #include "services/backend/database.h"
 #include "servicekit/url.h"
 #include "tests/play/menu_fixture.h"
 #include "tests/servicekit/backend_env.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/serve_steps.h"
 
 class BackendMenuTest : public MenuTest {
  protected:
@@ -24,13 +24,7 @@ class BackendMenuTest : public MenuTest {
 
   // Steps frames, letting the back-end answer between them, until pred holds.
   bool StepUntilServed(const std::function<bool()>& pred, double seconds = 10) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      net::HttpClient::Instance().Poll(5);
-      harness->Step();
-    }
-    return true;
+    return test_support::StepUntilServed(*harness, pred, seconds);
   }
   // The title (or any screen with the settings component) has applied this fetch's rows.
   bool SettingsApplied(int fetches = 1) {

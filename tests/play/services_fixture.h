@@ -2,18 +2,17 @@
 
 // The game from its title screen against the real back-end on a free loopback port: the menu
 // fixture's scenes and touches, with frames stepped while the network gets its time.
-#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
 
 #include "platform/engine/application.h"
-#include "platform/net/http_client.h"
 #include "servicekit/url.h"
 #include "servicekit/user.h"
 #include "tests/play/menu_fixture.h"
 #include "tests/servicekit/backend_env.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/serve_steps.h"
 
 class ServicesTest : public MenuTest {
  protected:
@@ -37,13 +36,7 @@ class ServicesTest : public MenuTest {
 
   // Steps frames, letting the local server answer between them, until pred holds.
   bool StepUntil(const std::function<bool()>& pred, double seconds = 10) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      net::HttpClient::Instance().Poll(5);
-      harness->Step();
-    }
-    return true;
+    return test_support::StepUntilServed(*harness, pred, seconds);
   }
 
   // Registers a user as the first start does; its id.

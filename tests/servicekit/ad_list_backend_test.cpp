@@ -3,7 +3,6 @@
 // default rows, and a damaged store.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -12,7 +11,6 @@
 #include "frame/string_format.h"
 #include "platform/engine/application.h"
 #include "platform/engine/scene.h"
-#include "platform/net/http_client.h"
 #include "platform/store/prefs.h"
 #include "servicekit/ad_manager.h"
 #include "servicekit/ad_manager_listener.h"
@@ -20,6 +18,7 @@
 #include "tests/servicekit/backend_env.h"
 #include "tests/support/harness.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/serve_steps.h"
 
 namespace {
 
@@ -49,13 +48,7 @@ class AdListBackendTest : public ::testing::Test {
   }
 
   bool StepUntil(const std::function<bool()>& pred, double seconds = 10) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      net::HttpClient::Instance().Poll(5);
-      harness.Step();
-    }
-    return true;
+    return test_support::StepUntilServed(harness, pred, seconds);
   }
   bool WaitForList() {
     return StepUntil([] { return AdManager::AdStatus() != AdStatus::Loading; });

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "servicekit/records/records.h"
+#include "tests/servicekit/raw_message_pack.h"
 
 namespace {
 
@@ -13,13 +14,7 @@ using Tarvo::Ad::HouseAdFormat;
 using Tarvo::Ad::HouseAdJson;
 namespace MessagePack = Tarvo3::Mvc::Core::MessagePack;
 
-template <class F>
-std::string Raw(F&& write) {
-  msgpack::sbuffer buffer;
-  msgpack::packer<msgpack::sbuffer> p(buffer);
-  write(p);
-  return std::string(buffer.data(), buffer.size());
-}
+using records_test::Raw;
 
 TEST(HouseAdRecords, AReplyComesBackWhole) {
   HouseAdDto ad;

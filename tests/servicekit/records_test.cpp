@@ -6,6 +6,7 @@
 
 #include "servicekit/message_pack_serializer.h"
 #include "servicekit/records/records.h"
+#include "tests/servicekit/raw_message_pack.h"
 
 namespace {
 
@@ -15,14 +16,7 @@ using Tarvo3::Mvc::Core::MessagePackObjectBase;
 using Tarvo3::Mvc::Core::RestData;
 namespace MessagePack = Tarvo3::Mvc::Core::MessagePack;
 
-// Builds a raw MessagePack body with a packer, so tests can write what a server might send.
-template <class F>
-std::string Raw(F&& write) {
-  msgpack::sbuffer buffer;
-  msgpack::packer<msgpack::sbuffer> p(buffer);
-  write(p);
-  return std::string(buffer.data(), buffer.size());
-}
+using records_test::Raw;
 
 std::string Hex(const std::string& bytes) {
   static const char* digits = "0123456789abcdef";

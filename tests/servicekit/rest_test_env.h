@@ -15,6 +15,7 @@
 #include "platform/net/http_client.h"
 #include "tests/support/harness.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/serve_steps.h"
 
 namespace rest_test {
 
@@ -27,16 +28,8 @@ class Env {
     engine::Application::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
   }
 
-  // Steps frames until pred holds or the real-time limit passes; waits for network activity
-  // between frames so a local server gets to answer.
   bool StepUntil(const std::function<bool()>& pred, double seconds = 10) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (!pred()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      net::HttpClient::Instance().Poll(5);
-      harness.Step();
-    }
-    return true;
+    return test_support::StepUntilServed(harness, pred, seconds);
   }
 
   test_support::Harness harness;

@@ -1,8 +1,8 @@
-#include "platform/sdk/data_folder.h"
+#include "platform/store/data_folder.h"
 
 #include <cstdlib>
 
-namespace sdk {
+namespace store {
 
 std::filesystem::path DataFolder() {
   namespace fs = std::filesystem;
@@ -18,4 +18,4 @@ std::filesystem::path DataFolder() {
   return base / "chess-game";
 }
 
-}  // namespace sdk
+}  // namespace store

@@ -1,0 +1,70 @@
+// A shipped server executable run as a child process: its stderr is read up to the
+// "listening on HOST:PORT" line to learn the port; SIGTERM stops it.
+#pragma once
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace test_support {
+
+class ServerProcess {
+ public:
+  ServerProcess(std::string exe, std::vector<std::string> args) {
+    int fds[2];
+    if (pipe(fds) != 0) throw std::runtime_error("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::vector<char*> argv{exe.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) throw std::runtime_error("spawn");
+    err_ = fdopen(fds[0], "r");
+    char line[256];
+    while (port_ == 0 && std::fgets(line, sizeof line, err_)) {
+      std::string text = line;
+      auto colon = text.rfind(':');
+      if (text.find("listening on") != std::string::npos && colon != std::string::npos)
+        port_ = std::stoi(text.substr(colon + 1));
+    }
+  }
+  ~ServerProcess() {
+    if (pid_ > 0) Stop();
+    if (err_) std::fclose(err_);
+  }
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // The exit code, or -1 when it did not exit normally.
+  int Stop() {
+    kill(pid_, SIGTERM);
+    return Wait();
+  }
+  int Wait() {
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    pid_ = 0;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  int Port() const { return port_; }
+
+ private:
+  pid_t pid_ = 0;
+  FILE* err_ = nullptr;
+  int port_ = 0;
+};
+
+}  // namespace test_support
