@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "services/backend/database.h"
 #include "tests/backend/backend_fixture.h"
@@ -13,6 +14,11 @@ namespace {
 
 class GameOptionsTest : public BackendTest {
  protected:
+  void SetUp() override {
+    // Builds that make only the test executables (the thread-sanitizer run) have no game.
+    if (!std::filesystem::exists(CHESS_GAME_EXE)) GTEST_SKIP() << "the game is not built in this build";
+    BackendTest::SetUp();
+  }
   int RunGame(const std::string& args) {
     const std::string command = std::string("XDG_DATA_HOME='") + dir_.string() + "' '" + CHESS_GAME_EXE +
                                 "' --headless --frames 300 --store '" + (dir_ / "prefs.dat").string() +
