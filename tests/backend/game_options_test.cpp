@@ -15,9 +15,9 @@ namespace {
 class GameOptionsTest : public BackendTest {
  protected:
   void SetUp() override {
+    BackendTest::SetUp();
     // Builds that make only the test executables (the thread-sanitizer run) have no game.
     if (!std::filesystem::exists(CHESS_GAME_EXE)) GTEST_SKIP() << "the game is not built in this build";
-    BackendTest::SetUp();
   }
   int RunGame(const std::string& args) {
     const std::string command = std::string("XDG_DATA_HOME='") + dir_.string() + "' '" + CHESS_GAME_EXE +
