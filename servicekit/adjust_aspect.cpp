@@ -7,21 +7,24 @@
 
 namespace Tarvo {
 
-std::optional<engine::Rect> AdjustAspect::Viewport(float W, float H, float w, float h) {
-  // A screen without size (a window being made) or a target without one has no ratio to keep.
-  if (!(W > 0 && H > 0 && w > 0 && h > 0)) return std::nullopt;
-  float target = std::min(w, h) / std::max(w, h);
-  float screen = std::min(W, H) / std::max(W, H);
+std::optional<engine::Rect> AdjustAspect::Viewport(float screenW, float screenH, float ratioW, float ratioH) {
+  // A screen without size (a window being made) or a ratio without one has nothing to keep.
+  if (!(screenW > 0 && screenH > 0 && ratioW > 0 && ratioH > 0)) return std::nullopt;
+  const float wanted = std::min(ratioW, ratioH) / std::max(ratioW, ratioH);
+  const float screen = std::min(screenW, screenH) / std::max(screenW, screenH);
+  // The share of the screen the picture takes along the axis that gets the bars.
+  const float barredWidth = (screenH / ratioH * ratioW) / screenW;
+  const float barredHeight = (screenW / ratioW * ratioH) / screenH;
   float vw = 1, vh = 1;
-  if (screen < target) {
-    if (W > H)
-      vw = (H / h * w) / W;
+  if (screen < wanted) {
+    if (screenW > screenH)
+      vw = barredWidth;
     else
-      vh = (W / w * h) / H;
-  } else if (w > h) {
-    vh = (W / w * h) / H;
-  } else if (w < h) {
-    vw = (H / h * w) / W;
+      vh = barredHeight;
+  } else if (ratioW > ratioH) {
+    vh = barredHeight;
+  } else if (ratioW < ratioH) {
+    vw = barredWidth;
   }
   return engine::Rect((1 - vw) * 0.5f, (1 - vh) * 0.5f, vw, vh);
 }

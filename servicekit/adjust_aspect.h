@@ -1,6 +1,6 @@
-// Letterboxes or pillarboxes a camera's viewport to a fixed aspect ratio (9:16 unless the scene
-// says otherwise), so a portrait layout keeps its shape on any screen. The viewport is set when
-// the component is enabled; it does not follow later screen changes.
+// Puts bars above and below, or beside, what a camera draws, so the picture keeps 9:16 (or the
+// ratio the scene sets) whatever screen the game runs on. It acts when the component is enabled
+// and does not follow later screen changes.
 #pragma once
 
 #include <optional>
@@ -30,9 +30,9 @@ class AdjustAspect : public engine::Cloneable<AdjustAspect> {
   static void Adjust(engine::GameObject* gameObject, float width, float height);
   static void Adjust(engine::GameObject* gameObject);
 
-  // The centred viewport for a screen of screenW x screenH pixels and a target of w x h; nullopt
-  // when either size is not positive (the camera is then left as it is).
-  static std::optional<engine::Rect> Viewport(float screenW, float screenH, float w, float h);
+  // The centred viewport for a screen of screenW x screenH pixels and a wanted ratio of
+  // ratioW x ratioH; nullopt when either size is not positive (the camera is left as it is).
+  static std::optional<engine::Rect> Viewport(float screenW, float screenH, float ratioW, float ratioH);
 
   void RemapReferences(const engine::CloneMap& map) override { map.Remap(target); }
 

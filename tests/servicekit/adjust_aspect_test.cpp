@@ -81,7 +81,7 @@ TEST_F(AspectMisuse, AZeroScreenOrANonPositiveTargetLeavesTheViewport) {
   AdjustAspect::Adjust(cam, 0, 16);
   AdjustAspect::Adjust(cam, 9, -16);
   EXPECT_EQ(cam->rect(), before);
-  // The engine never reports a screen below one pixel, but a window being made may.
+  // A window that is still being made can report a size of nothing.
   EXPECT_FALSE(AdjustAspect::Viewport(0, 0, 9, 16));
   EXPECT_FALSE(AdjustAspect::Viewport(1080, 0, 9, 16));
 }
