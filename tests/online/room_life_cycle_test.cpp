@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "online/room_text.h"
+#include "tests/servicekit/loopback.h"
 #include "tests/online/room_fixture.h"
 #include "tests/online/scripted_hub.h"
 
@@ -115,8 +116,11 @@ TEST(RoomLifeCycle, AHubThatIsDownEndsTheConnectAtItsDeadlineAndTheJoinInError) 
 }
 
 TEST(RoomLifeCycle, ShutdownWhileConnectingEndsTheWaitAndReleasesTheChannel) {
+  // A closed port refuses at once and may end the connect before the shutdown; a listener
+  // that never answers keeps the channel connecting until its deadline.
+  rest_test::LoopbackListener silent;
   RoomFixture f;
-  f.PointAt(ClosedPort());
+  f.PointAt(silent.port());
   ASSERT_TRUE(f.room->SetIsFriend(false));
   auto setUp = f.room->SetUp();
   f.harness.Step(3);
