@@ -103,6 +103,8 @@ void OnlineGameManager::OnDisable() {
 }
 
 void OnlineGameManager::OnDestroy() {
+  // An engine that goes away with the scene may not disable its components first.
+  OnDisable();
   if (Instance == this) Instance = nullptr;
 }
 
