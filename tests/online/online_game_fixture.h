@@ -78,6 +78,7 @@ class GameSide {
   bool Reloaded(const std::function<bool()>& step) {
     PieceManager* before = pm;
     bool done = step();
+    harness.Step();  // the new scene's components start
     Bind();
     return done && pm && pm != before;
   }
