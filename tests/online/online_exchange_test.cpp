@@ -233,6 +233,34 @@ TEST_F(ExchangeTest, OfflineTheExchangeStaysInertAndTakeBackIsOffered) {
   EXPECT_TRUE(side->Shown("PrevTwoButton"));
 }
 
+TEST_F(ExchangeTest, AWaitingHostPlaysTheComputerAndCanLeaveTheWait) {
+  side->Enter(true);
+  side->network->connectType = ConnectType::WaitMatching;
+  ASSERT_TRUE(harness.LoadScene("Game"));
+  harness.Step(2);
+  side->Bind();
+  EXPECT_TRUE(side->pm->netWaiting);
+  EXPECT_EQ(harness.TextOf("WaitingText"), Localization::GetText("net2"));
+  ASSERT_TRUE(harness.ClickButton("WaitingClose"));
+  side->TapMove(4, 1, 4, 3);
+  EXPECT_EQ(side->At(4, 3), 1);
+  side->pm->OpenWaitingDialog();
+  harness.Step();
+  ASSERT_TRUE(harness.ClickButton("WaitingLeave"));
+  EXPECT_EQ(side->network->connectType, ConnectType::None);
+}
+
+TEST_F(ExchangeTest, ALostConnectionShowsItsMessageAndTheWayOut) {
+  Started();
+  side->pm->changeResultUI->Disconnect();
+  harness.Step();
+  EXPECT_EQ(harness.TextOf("RetryDialogText"), Localization::GetText("net7"));
+  EXPECT_EQ(harness.TextOf("RetryDialogButton"), Localization::GetText("net3"));
+  EXPECT_FALSE(side->Shown("RetryButton"));
+  ASSERT_TRUE(harness.ClickButton("RetryDialogButton"));
+  EXPECT_EQ(side->network->connectType, ConnectType::None);
+}
+
 TEST_F(ExchangeTest, HandleLogWritesEveryEntryButPlainMessages) {
   side->Enter(true);
   log.Clear();
