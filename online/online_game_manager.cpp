@@ -44,6 +44,13 @@ const char* LogTypeName(engine::LogLevel type) {
   return "Log";
 }
 
+// One debug line for every entry but a plain message.
+void WriteLogLine(const std::string& logString, const std::string& stackTrace, engine::LogLevel type) {
+  if (type == engine::LogLevel::Info) return;
+  Debug::Log("HandleLog\nLogType:" + std::string(LogTypeName(type)) + "\nLogString:" + logString +
+             "\nStackTrace:" + stackTrace);
+}
+
 // "Title" once the title screen is part of the build; until then a new game.
 std::string TitleScene() { return engine::SceneManager::HasScene("Title") ? "Title" : "Game"; }
 
@@ -91,10 +98,10 @@ void OnlineGameManager::SetRetry(bool isRetry) {
 void OnlineGameManager::Awake() { Instance = this; }
 
 void OnlineGameManager::OnEnable() {
-  logListener_ = engine::Log::AddListener([this](const engine::LogEntry& e) {
-    // Entries come on whatever thread wrote them; the debug line is written there too.
-    HandleLog(e.text, e.stackTrace, e.level);
-  });
+  // Entries come on whatever thread wrote them, maybe while this component goes away, so the
+  // listener holds nothing of it.
+  logListener_ = engine::Log::AddListener(
+      [](const engine::LogEntry& e) { WriteLogLine(e.text, e.stackTrace, e.level); });
 }
 
 void OnlineGameManager::OnDisable() {
@@ -300,7 +307,5 @@ engine::Routine OnlineGameManager::ReturnTitleAfter(float wait) {
 
 void OnlineGameManager::HandleLog(const std::string& logString, const std::string& stackTrace,
                                   engine::LogLevel type) {
-  if (type == engine::LogLevel::Info) return;
-  Debug::Log("HandleLog\nLogType:" + std::string(LogTypeName(type)) + "\nLogString:" + logString +
-             "\nStackTrace:" + stackTrace);
+  WriteLogLine(logString, stackTrace, type);
 }
