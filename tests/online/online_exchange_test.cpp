@@ -173,6 +173,17 @@ TEST_F(ExchangeTest, AMoveInTheSecondAfterAResumeIsStillPlayed) {
   EXPECT_TRUE(side->pm->whiteTurn);
 }
 
+TEST_F(ExchangeTest, APauseInTheOwnTurnDoesNotStopTheClock) {
+  Started();
+  harness.engine().SetPaused(true);
+  harness.AdvanceClock(31);
+  harness.engine().SetPaused(false);
+  harness.Step();
+  EXPECT_TRUE(side->pm->gameSet);
+  EXPECT_EQ(side->ShownResult(), TaikyokuLogData::LOSE);
+  EXPECT_EQ(side->pm->ResultReason(), ResultType::TimeUp);
+}
+
 TEST_F(ExchangeTest, ThePlayersOwnDisconnectIsIgnoredAndTheOpponentsEndsTheMatch) {
   Started();
   Push({Cmd(CommandType::Disconnect, {}, 0)});
