@@ -1,9 +1,12 @@
 // Relay load on chess-hub: an in-process hub on a loopback port and N rooms of two raw hub
 // streams each (bare gRPC bidi streams speaking the hub's MessagePack frames, not the game's
-// client). Every room joins by random pairing and readies up; then its two players bounce a Move
-// back and forth through the hub for a fixed time, one move in flight per room. Reported: relayed
-// moves per second, p50 and p99 relay latency (from writing the Act to the peer reading its
-// OnAct) and the process's resident memory per room.
+// client). Every room joins by random pairing and readies up. Then, for a fixed time each:
+//   rally  the two players of every room bounce a Move back and forth as fast as the hub relays
+//          it, one move in flight per room: relayed moves per second, and the latency at that load
+//   paced  every room makes one move each 500 ms, as a crowd of quick players would: the latency
+//          of a hub that is not saturated
+// Latency runs from writing the Act to the peer reading its OnAct. Memory is the process's
+// resident growth per room from before the streams opened to all rooms playing.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -33,6 +36,8 @@ namespace SD = ServiceDefinition;
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr auto kRelayTime = std::chrono::seconds(2);
+constexpr auto kPaceTick = std::chrono::milliseconds(5);
+constexpr int kPaceSlots = 100;  // one move per room every kPaceSlots ticks
 constexpr auto kWaitCap = std::chrono::seconds(20);
 // Players share this many connections, as many players behind a few proxies would.
 constexpr int kChannels = 64;
@@ -74,6 +79,7 @@ class Player {
   }
   // Starts the room's rally: the first move of the relay.
   void Serve();
+  void WriteMove();
   void Close() {
     if (stream_) stream_->Close(std::chrono::seconds(1));
   }
@@ -83,7 +89,6 @@ class Player {
   void Write(std::string frame) { stream_->Write(std::move(frame)); }
   void OnMessage(const std::string& bytes);
   void OnCommands(const SD::ActResponse& response);
-  void WriteMove();
 
   Room& room_;
   int seat_;
@@ -101,13 +106,34 @@ struct Room {
   std::mutex mutex;
   SteadyClock::time_point sentAt;
   bool inFlight = false;
-  std::vector<double> latenciesUs;
+  bool paced = false;  // the move in flight is one of the paced phase
+  int nextSeat = 0;
+  std::vector<double> rallyUs;
+  std::vector<double> pacedUs;
 
-  Room(const std::string& name) : players{Player(*this, 0, name + "a"), Player(*this, 1, name + "b")} {}
+  explicit Room(const std::string& name) : players{Player(*this, 0, name + "a"), Player(*this, 1, name + "b")} {}
+
+  // A paced move from the players in turn, unless the last one is still on its way.
+  void Pace() {
+    int seat = 0;
+    {
+      std::lock_guard lock(mutex);
+      if (inFlight) return;
+      inFlight = paced = true;
+      sentAt = SteadyClock::now();
+      seat = nextSeat;
+      nextSeat ^= 1;
+    }
+    players[seat].WriteMove();
+  }
+  bool InFlight() {
+    std::lock_guard lock(mutex);
+    return inFlight;
+  }
 };
 
 struct Load {
-  std::atomic<bool> relaying{false};
+  std::atomic<bool> relaying{false};  // the rally is on
   std::atomic<int64_t> relayed{0};
   std::atomic<int64_t> refused{0};
   std::atomic<int64_t> unreadable{0};
@@ -126,6 +152,7 @@ void Player::Serve() {
     std::lock_guard lock(room_.mutex);
     room_.sentAt = SteadyClock::now();
     room_.inFlight = true;
+    room_.paced = false;
   }
   WriteMove();
 }
@@ -175,9 +202,14 @@ void Player::OnCommands(const SD::ActResponse& response) {
         // idle only once its last move has landed.
         std::lock_guard lock(room_.mutex);
         const auto now = SteadyClock::now();
-        room_.latenciesUs.push_back(std::chrono::duration<double, std::micro>(now - room_.sentAt).count());
-        ++load.relayed;
-        again = load.relaying;
+        const double us = std::chrono::duration<double, std::micro>(now - room_.sentAt).count();
+        if (room_.paced) {
+          room_.pacedUs.push_back(us);
+        } else {
+          room_.rallyUs.push_back(us);
+          ++load.relayed;
+          again = load.relaying;
+        }
         if (again)
           room_.sentAt = now;
         else
@@ -201,6 +233,13 @@ double ResidentKb() {
 double Percentile(std::vector<double>& sorted, double p) {
   if (sorted.empty()) return 0;
   return sorted[std::min(sorted.size() - 1, static_cast<size_t>(p * static_cast<double>(sorted.size())))];
+}
+
+// Waits until no room has a move on its way.
+void Drain(const std::vector<std::unique_ptr<Room>>& all) {
+  const auto by = SteadyClock::now() + kWaitCap;
+  for (auto& room : all)
+    while (room->InFlight() && SteadyClock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void BM_HubRelay(benchmark::State& state) {
@@ -231,7 +270,8 @@ void BM_HubRelay(benchmark::State& state) {
     std::vector<std::unique_ptr<Room>> all;
     for (size_t r = 0; r < rooms; ++r) {
       all.push_back(std::make_unique<Room>("bench" + std::to_string(r)));
-      for (size_t seat = 0; seat < 2; ++seat) all.back()->players[seat].Connect(channels[(2 * r + seat) % kChannels], &ended);
+      for (size_t seat = 0; seat < 2; ++seat)
+        all.back()->players[seat].Connect(channels[(2 * r + seat) % kChannels], &ended);
     }
     // Pairing is first come: the second join of each room meets the first.
     bool ok = true;
@@ -260,24 +300,30 @@ void BM_HubRelay(benchmark::State& state) {
     load.relaying = false;
     const double seconds = std::chrono::duration<double>(SteadyClock::now() - begin).count();
     const int64_t relayed = load.relayed - relayedBefore;
-    // Moves still on their way land before the rooms go.
-    const auto drainBy = SteadyClock::now() + kWaitCap;
-    for (auto& room : all) {
-      while (SteadyClock::now() < drainBy) {
-        {
-          std::lock_guard lock(room->mutex);
-          if (!room->inFlight) break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    Drain(all);
+
+    if (ok) {
+      const auto start = SteadyClock::now();
+      for (int tick = 0; start + tick * kPaceTick < start + kRelayTime; ++tick) {
+        std::this_thread::sleep_until(start + tick * kPaceTick);
+        for (size_t r = static_cast<size_t>(tick % kPaceSlots); r < rooms; r += kPaceSlots) all[r]->Pace();
       }
     }
+    Drain(all);
 
-    std::vector<double> latencies;
-    for (auto& room : all) latencies.insert(latencies.end(), room->latenciesUs.begin(), room->latenciesUs.end());
-    std::sort(latencies.begin(), latencies.end());
+    auto sorted = [&](std::vector<double> Room::*field) {
+      std::vector<double> merged;
+      for (auto& room : all) merged.insert(merged.end(), ((*room).*field).begin(), ((*room).*field).end());
+      std::sort(merged.begin(), merged.end());
+      return merged;
+    };
+    std::vector<double> rally = sorted(&Room::rallyUs);
+    std::vector<double> paced = sorted(&Room::pacedUs);
     state.counters["moves/s"] = static_cast<double>(relayed) / seconds;
-    state.counters["p50_us"] = Percentile(latencies, 0.5);
-    state.counters["p99_us"] = Percentile(latencies, 0.99);
+    state.counters["p50_us"] = Percentile(rally, 0.5);
+    state.counters["p99_us"] = Percentile(rally, 0.99);
+    state.counters["paced_p50_us"] = Percentile(paced, 0.5);
+    state.counters["paced_p99_us"] = Percentile(paced, 0.99);
     state.counters["rss_kb_per_room"] = (rssPlaying - rssBefore) / static_cast<double>(rooms);
     state.counters["refused"] = static_cast<double>(load.refused);
     state.counters["unreadable"] = static_cast<double>(load.unreadable);

@@ -8,11 +8,12 @@
 #include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/grpcpp.h>
 
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -127,9 +128,10 @@ std::function<bool()> Call(SD::IRoomHub& hub, uint8_t choice) {
     case 2: return done(hub.Leave(room, id, 0));
     case 3: return done(hub.Ready(room, id, 0, true));
     case 4: return done(hub.CheckAlive(id, 0));
-    default:
-      return done(hub.Act(room, id, 0,
-                          Chess::Command(0, 0, std::vector<int32_t>{3000, 4, 1, 4, 3, 0, 0}, Chess::CommandType::Move)));
+    default: {
+      Chess::Command move(0, 0, std::vector<int32_t>{3000, 4, 1, 4, 3, 0, 0}, Chess::CommandType::Move);
+      return done(hub.Act(room, id, 0, std::move(move)));
+    }
   }
 }
 

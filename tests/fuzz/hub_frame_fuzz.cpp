@@ -11,6 +11,7 @@
 //
 // Room ids are random, so a fuzzer could never name one: the string "room" in a frame stands for
 // the room its stream last joined.
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstddef>
