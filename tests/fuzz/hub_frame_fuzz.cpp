@@ -7,7 +7,8 @@
 // The hub must answer every frame that is not a one-way request with exactly one reply or error
 // frame, before anything else it sends that stream and under the frame's message id; it sends the
 // other streams pushes only, every frame readable as the game's client reads them, and only to
-// open streams; and once every stream has ended no room and no friend code is left.
+// open streams; two streams of one user never share a room; and once every stream has ended no
+// room and no friend code is left.
 //
 // Room ids are random, so a fuzzer could never name one: the string "room" in a frame stands for
 // the room its stream last joined.
@@ -148,7 +149,7 @@ class Run {
         FUZZ_CHECK(IntAt(*frame, 0) == owed.messageId);
         if (frame->Size() == 3) {
           FUZZ_CHECK(!owed.errorOnly && IntAt(*frame, 1) == owed.methodId);
-          if (auto room = JoinedRoom(*frame)) roomOf_[stream] = *room;
+          if (auto room = JoinedRoom(*frame)) Joined(stream, bytes, *room);
         } else {
           FUZZ_CHECK(IsError(*frame));
         }
@@ -157,6 +158,20 @@ class Run {
     }
     FUZZ_CHECK(answers == (owed.oneWay ? 0 : 1));
     Closing(out);
+  }
+
+  // A join answered: the stream is now bound to the user it named, and seated in room (none
+  // when empty). Rooms are never reused, so an older room of another stream is no false alarm.
+  void Joined(int stream, const std::string& request, const std::string& room) {
+    if (!userOf_[stream]) {
+      const HubFrame::Frame frame = HubFrame::Read(request);
+      const auto args = ServiceDefinition::HubArgumentFormatter<ServiceDefinition::JoinArgs>::Deserialize(frame.At(2));
+      userOf_[stream] = std::get<0>(args).value_or("") + "_" + std::to_string(std::get<1>(args));
+    }
+    roomOf_[stream] = room;
+    if (room.empty()) return;
+    for (int other = 0; other < kStreams; ++other)
+      if (other != stream && userOf_[other] == userOf_[stream]) FUZZ_CHECK(roomOf_[other] != room);
   }
 
   void Pass(std::chrono::seconds by) {
@@ -180,6 +195,7 @@ class Run {
     }
     slots_[stream] = Open();
     roomOf_[stream].clear();
+    userOf_[stream].reset();
     Closing(out);
   }
 
@@ -223,6 +239,7 @@ class Run {
   hub::HubRooms rooms_;
   std::array<hub::SessionId, kStreams> slots_{};
   std::array<std::string, kStreams> roomOf_;
+  std::array<std::optional<std::string>, kStreams> userOf_;
 };
 
 }  // namespace

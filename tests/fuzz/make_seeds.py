@@ -158,6 +158,10 @@ write("hub_frame", {
     PAST_READY,
     "pings_unanswered": on(0, request(1, "Join", ["alice", 0, "1.0", ""])) + PINGS * 8,
     "leave_and_end": paired + on(0, request(3, "Leave", ["room", "alice", 0])) + STREAM_ENDS,
+    "same_user_twice": on(0, request(1, "Join", ["alice", 0, "1.0", ""])) +
+    on(1, request(1, "Join", ["alice", 0, "1.0", ""])) + on(2, request(1, "Join", ["bob", 0, "1.0", ""])) +
+    on(0, request(2, "FriendCreateOrJoin", ["alice", 0, "1.0", "", True, "XYZ"])) +
+    on(1, request(2, "FriendCreateOrJoin", ["alice", 0, "1.0", "", False, "XYZ"])),
     "one_way": on(0, pack([fnv1a("CheckAlive"), ["alice", 0]])),
     "unknown_method": on(0, request(1, "Connect", [])),
     "not_a_frame": on(0, b"\xc1\x93\x01"),
