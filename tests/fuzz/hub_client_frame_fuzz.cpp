@@ -1,10 +1,12 @@
 // Frames from a hub into the game's hub client, over a real stream on loopback. The first byte
 // picks the call the client makes on a new stream (message id 1): Join, FriendCreateOrJoin,
 // Leave, Ready, CheckAlive or Act. The rest is the frames the hub answers with, each two length
-// bytes (big-endian) and then the frame. A stand-in hub sends them once the request has arrived,
-// then one well-formed OnJoin push, then ends the stream.
+// bytes (big-endian) and then the frame. A stand-in hub sends them once the request has arrived;
+// after the client's second request (a CheckAlive) it sends one well-formed OnJoin push and ends
+// the stream.
 // The client must read past every frame it cannot use (the last push still reaches the
-// receiver) and, once the stream has ended, leave its call finished, never waiting.
+// receiver); a reply or error frame for message id 1, readable or not, must finish the call by
+// the time that push arrives; and once the stream has ended the call is finished, never waiting.
 #include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/grpcpp.h>
 
@@ -39,7 +41,8 @@ constexpr const char* kLastName = "last push";
 std::mutex scriptMutex;
 std::vector<std::string> script;
 
-// One stream of the stand-in hub: waits for the client's request, writes the script, ends.
+// One stream of the stand-in hub: writes the script after the client's first request and the
+// last push after its second, then ends.
 class ScriptedStream : public grpc::ServerGenericBidiReactor {
  public:
   ScriptedStream() {
@@ -47,31 +50,52 @@ class ScriptedStream : public grpc::ServerGenericBidiReactor {
       std::lock_guard lock(scriptMutex);
       for (const std::string& frame : script) out_.push_back(SD::BufferOf(frame));
     }
-    out_.push_back(SD::BufferOf(SD::HubFrame::Push(
-        SD::MethodId::OnJoin,
-        SD::JoinResponse(std::vector<SD::RoomMember>{SD::RoomMember(std::string("r"), 0, std::string(kLastName),
-                                                                    nullptr)}))));
     StartRead(&in_);
   }
   void OnReadDone(bool ok) override {
-    if (!ok) {
-      Finish(grpc::Status::OK);
-      return;
+    bool write = false;
+    {
+      std::lock_guard lock(mutex_);
+      if (!ok || ++reads_ == 2) {
+        AddLastPushLocked();
+      } else {
+        StartRead(&in_);
+      }
+      write = !writing_ && !out_.empty();
+      if (write) writing_ = true;
     }
-    StartWrite(&out_.front());
+    if (write) StartWrite(&out_.front());
   }
   void OnWriteDone(bool ok) override {
-    out_.pop_front();
-    if (ok && !out_.empty())
-      StartWrite(&out_.front());
-    else
-      Finish(grpc::Status::OK);
+    bool write = false;
+    bool finish = false;
+    {
+      std::lock_guard lock(mutex_);
+      out_.pop_front();
+      write = ok && !out_.empty();
+      writing_ = write;
+      finish = !write && (lastQueued_ || !ok);
+    }
+    if (write) StartWrite(&out_.front());
+    if (finish) Finish(grpc::Status::OK);
   }
   void OnDone() override { delete this; }
 
  private:
+  void AddLastPushLocked() {
+    if (lastQueued_) return;
+    lastQueued_ = true;
+    SD::RoomMember member(std::string("r"), 0, std::string(kLastName), nullptr);
+    out_.push_back(SD::BufferOf(
+        SD::HubFrame::Push(SD::MethodId::OnJoin, SD::JoinResponse(std::vector<SD::RoomMember>{member}))));
+  }
+
   grpc::ByteBuffer in_;
+  std::mutex mutex_;
   std::deque<grpc::ByteBuffer> out_;
+  int reads_ = 0;
+  bool writing_ = false;
+  bool lastQueued_ = false;
 };
 
 class ScriptedHub : public grpc::CallbackGenericService {
@@ -96,26 +120,51 @@ class ScriptedHub : public grpc::CallbackGenericService {
   std::shared_ptr<grpc::Channel> channel_;
 };
 
-// Remembers the name in the last OnJoin it got.
+// Notes whether the call was finished when the last push came.
 class LastJoin : public SD::IRoomHubReceiver {
  public:
+  explicit LastJoin(std::function<bool()> finished) : finished_(std::move(finished)) {}
   void OnJoin(std::optional<SD::JoinResponse> response) override {
+    if (!response || !response->Members() || response->Members()->empty()) return;
+    if (response->Members()->back().Name != SD::Text(kLastName)) return;
     std::lock_guard lock(mutex_);
-    last_.reset();
-    if (response && response->Members() && !response->Members()->empty())
-      last_ = response->Members()->back().Name;
+    finishedAtLast_ = finished_ && finished_();
+    sawLast_ = true;
   }
   void OnAct(std::optional<SD::ActResponse>) override {}
   void OnCheckAlive() override {}
-  SD::Text Last() {
+  bool SawLast() {
     std::lock_guard lock(mutex_);
-    return last_.value_or(std::nullopt);
+    return sawLast_;
+  }
+  bool FinishedAtLast() {
+    std::lock_guard lock(mutex_);
+    return finishedAtLast_;
+  }
+  // Set before the second request goes out, so before the last push can come.
+  void Watch(std::function<bool()> finished) {
+    std::lock_guard lock(mutex_);
+    finished_ = std::move(finished);
   }
 
  private:
   std::mutex mutex_;
-  std::optional<SD::Text> last_;
+  std::function<bool()> finished_;
+  bool sawLast_ = false;
+  bool finishedAtLast_ = false;
 };
+
+// True when some frame of the script is a reply or an error frame for message id 1.
+bool AnswersFirstCall(const std::vector<std::string>& frames) {
+  for (const std::string& bytes : frames) {
+    try {
+      SD::HubFrame::Frame frame = SD::HubFrame::Read(bytes);
+      if ((frame.Size() == 3 || frame.Size() == 4) && frame.At(0).as<int32_t>() == 1) return true;
+    } catch (const std::exception&) {
+    }
+  }
+  return false;
+}
 
 // Makes the chosen call; true once it is finished.
 std::function<bool()> Call(SD::IRoomHub& hub, uint8_t choice) {
@@ -156,15 +205,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
 
-  auto receiver = std::make_shared<LastJoin>();
+  bool answered = false;
+  {
+    std::lock_guard lock(scriptMutex);
+    answered = AnswersFirstCall(script);
+  }
+
+  auto receiver = std::make_shared<LastJoin>(nullptr);
   SD::HubConnectOptions options;
   options.log = [](const std::string&) {};
-  std::shared_ptr<SD::IRoomHub> client =
-      SD::StreamingHubClient::Connect(hub->channel(), receiver, "", options);
+  std::shared_ptr<SD::IRoomHub> client = SD::StreamingHubClient::Connect(hub->channel(), receiver, "", options);
   std::function<bool()> finished = Call(*client, data[0]);
+  receiver->Watch(finished);
+  client->CheckAlive(std::string("u1"), 0);
   // The stand-in ends every stream, so a client that never sees the end has stopped reading.
   FUZZ_CHECK(client->WaitForDisconnect()->WaitFor(5s));
+  FUZZ_CHECK(receiver->SawLast());
+  FUZZ_CHECK(!answered || receiver->FinishedAtLast());
   FUZZ_CHECK(finished());
-  FUZZ_CHECK(receiver->Last() == SD::Text(kLastName));
   return 0;
 }
