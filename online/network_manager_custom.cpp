@@ -260,6 +260,9 @@ void NetworkManagerCustom::DisconnectResult(bool win) {
   if (PieceManager* pm = PieceManager::Instance) {
     if (pm->changeResultUI) pm->changeResultUI->Disconnect();
     pm->NetDisconnect(win);
+    // A game that breaks off before it started would otherwise wait for a start that never
+    // comes: the controller applies the end once the game counts as started.
+    isReady = true;
   }
   Disconnect();
 }
