@@ -16,7 +16,9 @@ void StartOnlinePlay(bool isFriend, bool isCreate, const std::string& password) 
 }
 
 // The code as typed: characters, not bytes, and nothing trimmed.
-bool LongEnough(const std::string& code) { return engine::utf8::Decode(code).size() >= FriendMatchManager::MinPassword; }
+bool LongEnough(const std::string& code) {
+  return engine::utf8::Decode(code).size() >= FriendMatchManager::MinPassword;
+}
 
 }  // namespace
 

@@ -137,6 +137,14 @@ engine::Task<> NetworkManagerCustom::OnlinePlayRoutine(bool isFriend, bool isCre
 }
 
 void NetworkManagerCustom::OnJoinResult(const JoinResult& result) {
+  // The player gave up on this join while it was on its way: no match starts behind their back,
+  // and the seat it got is given back so nobody is paired with an empty chair.
+  if (connectType != ConnectType::WaitMatching) {
+    engine::Log::Warning("NetworkManagerCustom: a join reply came after the join was given up");
+    if (HasRoom(result))
+      if (Room* room = Room::Instance()) room->RunLeave().Forget();
+    return;
+  }
   if (HasRoom(result)) {
     isHost = result.IsHost;
     isWhite = result.RoomMember.PlayerId == 0;
@@ -177,7 +185,8 @@ void NetworkManagerCustom::OnTransportFailure(int32_t disconnectType) {
   }
   SetLoading(false);
   if (connectType != ConnectType::WaitMatching) return;
-  Room::Log("NetworkManagerCustom: the join broke off (" + std::to_string(disconnectType) + ")");
+  engine::Log::Warning("NetworkManagerCustom: the join broke off (disconnect type " + std::to_string(disconnectType) +
+                       ")");
   if (isHost && matchSuccess) {
     TellWaitingHost();
     Disconnect();  // also frees the room on the hub, if it still hears us
@@ -251,7 +260,7 @@ engine::Task<> NetworkManagerCustom::LeaveRoom() {
       co_await leave;
     }
   } catch (const std::exception& e) {
-    Room::Log(std::string("NetworkManagerCustom: leave failed: ") + e.what());
+    engine::Log::Warning(std::string("NetworkManagerCustom: leaving the room failed: ") + e.what());
   }
   if (self) QueueLoading(false);
 }

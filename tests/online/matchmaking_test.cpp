@@ -147,6 +147,23 @@ TEST_F(EntryTest, DisconnectWhileWaitingLeavesTheRoom) {
   ASSERT_TRUE(Serve([&] { return Room::Instance()->user->roomMember.RoomId.value_or("").empty() && !Loading(); }));
 }
 
+TEST_F(EntryTest, AJoinGivenUpBeforeItsReplyStartsNoMatch) {
+  BootTitle();
+  int replies = 0;
+  Room* room = Room::Instance();
+  room->joinSubject.ObserveOnMainThread()
+      .Subscribe([&replies](const ServiceDefinition::JoinResult&) { ++replies; })
+      .AddTo(room);
+  PressRandomMatch();
+  nm->Disconnect();
+  ASSERT_TRUE(Serve([&] { return replies == 1; }));
+  ASSERT_TRUE(Serve([&] { return !room->IsConnectEnd(); }));  // the seat is given back
+  harness->Step(120);
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kTitle);
+  EXPECT_EQ(nm->connectType, Connect::None);
+  EXPECT_FALSE(nm->matchSuccess);
+}
+
 // --- joins that end without a match ---
 
 struct FailedJoinCase {
@@ -301,6 +318,18 @@ TEST_F(EntryTest, AWaitingHostWhoseRoomDiesIsToldAndStopsWaiting) {
   EXPECT_FALSE(nm->isHost);
   EXPECT_EQ(Controller(), waiting);  // no reload into a match that cannot come
   EXPECT_FALSE(Loading());
+}
+
+TEST_F(EntryTest, WithoutAServerForTheKindOfMatchTheButtonsDoNothing) {
+  BootTitle();
+  NetworkManagerCustom::OnlineJsonData.emplace();  // a reply that names no server of either kind
+  PressRandomMatch();
+  PressFriendMatch(true, "QWE123");
+  PressFriendMatch(false, "QWE123");
+  harness->Step(3);
+  EXPECT_EQ(nm->connectType, Connect::None);
+  EXPECT_FALSE(Loading());
+  EXPECT_EQ(Room::Instance()->channel, nullptr);
 }
 
 // --- start-up ---
