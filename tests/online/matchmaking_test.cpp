@@ -164,6 +164,39 @@ TEST_F(EntryTest, AJoinGivenUpBeforeItsReplyStartsNoMatch) {
   EXPECT_FALSE(nm->matchSuccess);
 }
 
+// A hub client that fails as it is let go, so the transport reset at the start of a join throws.
+class FailingDisposal : public ServiceDefinition::IRoomHub {
+ public:
+  template <class T>
+  using Call = std::shared_ptr<ServiceDefinition::HubCall<T>>;
+  using Text = ServiceDefinition::Text;
+  Call<ServiceDefinition::JoinResult> Join(Text, int32_t, Text, Text) override { return nullptr; }
+  Call<ServiceDefinition::JoinResult> FriendCreateOrJoin(Text, int32_t, Text, Text, bool, Text) override {
+    return nullptr;
+  }
+  Call<bool> Leave(Text, Text, int32_t) override { return nullptr; }
+  Call<std::optional<ServiceDefinition::GamePack>> Ready(Text, Text, int32_t, bool) override { return nullptr; }
+  Call<bool> CheckAlive(Text, int32_t) override { return nullptr; }
+  Call<bool> Act(Text, Text, int32_t, std::optional<Chess::Command>) override { return nullptr; }
+  IRoomHub& FireAndForget() override { return *this; }
+  std::shared_ptr<ServiceDefinition::HubSignal> DisposeAsync() override { throw std::runtime_error("dispose failed"); }
+  std::shared_ptr<ServiceDefinition::HubSignal> WaitForDisconnect() override { return nullptr; }
+};
+
+TEST_F(EntryTest, AnErrorInTheJoinLeavesTheStateOfflineWithALogLine) {
+  BootTitle();
+  Room* room = Room::Instance();
+  room->user = std::make_shared<Room::User>();
+  room->user->client = std::make_shared<FailingDisposal>();
+  room->channel = net::CreatePlaintextChannel("127.0.0.1", port_);
+  PressRandomMatch();
+  ASSERT_TRUE(Serve([&] { return nm->connectType == Connect::None; }));
+  harness->Step(3);
+  EXPECT_FALSE(Loading());
+  EXPECT_TRUE(log.Contains("the join ended with an error: dispose failed"));
+  room->user.reset();
+}
+
 // --- joins that end without a match ---
 
 struct FailedJoinCase {
