@@ -66,6 +66,7 @@ void NetworkManagerCustom::Start() {
   });
 }
 
+// Its subscriptions and routines end with the object, and Instance reads as none once it goes.
 void NetworkManagerCustom::OnDestroy() {}
 
 void NetworkManagerCustom::SetUpSubscriptions() {
