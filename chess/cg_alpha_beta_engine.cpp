@@ -12,6 +12,15 @@ namespace {
 // The quiet pass of a leaf parent, after the captures: skips the quiet moves that can neither
 // reach the window's far side nor beat the best score so far.
 struct QuietFilter {
+  // Asked once before the pieces: no quiet move shifts the score by more than the largest gain of
+  // a piece kind the side has, so when even that can neither reach the far side nor beat the best
+  // score, no piece needs asking. A pawn about to promote, or a move counter about to wrap, may
+  // gain more.
+  bool Pieces() const {
+    if (countersFull || listing.PromotingPawns()) return true;
+    const int most = listing.LargestQuietGain();
+    return Matters(scoreNow + (maximizing ? most : -most));
+  }
   // A piece's quiet moves matter when one of them might reach the far side or beat `best`. Once a
   // move reaches the far side, only a later move of higher weight can take its place as the
   // cut-off child.
@@ -53,6 +62,7 @@ struct QuietFilter {
   }
 
   const cgBoard& board;
+  const cgListing& listing;
   bool maximizing, countersFull;
   int scoreNow, alpha, beta;
   int& best;
@@ -135,18 +145,28 @@ int cgAlphaBetaEngine::AlphaBeta(const cgMoveRef& node, int depth, int alpha, in
 // weight order, each played on the board's line.
 int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children,
                                     bool boundOnly) {
-  if (depth == 1) return BestLeaf(alpha, beta, maximizing, boundOnly);
   cgBoard& board = *_board;
+  if (depth == 1) return BestLeaf(alpha, beta, maximizing, boundOnly, board.IncrementalEvaluate());
   cgListing listing(board, maximizing);
   int value = maximizing ? INT_MIN : INT_MAX;
+  // Above the leaf parents each child's score is foretold from this node's, which is cheaper
+  // than reading it afresh after the move.
+  const int scoreNow = depth == 2 ? board.IncrementalEvaluate() : 0;
   // Searches children [from, to); true once the window closes.
   auto search = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
-      board.PlayListed(children[i]);
       // A child's value beyond this node's own value changes nothing here; once that value is
       // the window's bound itself, the child only has to show that it gets beyond the bound.
       const bool childBoundOnly = value == (maximizing ? alpha : beta);
-      const int v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity, childBoundOnly);
+      int v;
+      if (depth == 2) {
+        const int childScore = board.ScoreAfter(children[i], scoreNow);
+        board.PlayListed(children[i]);
+        v = BestLeaf(alpha, beta, !maximizing, childBoundOnly, childScore);
+      } else {
+        board.PlayListed(children[i]);
+        v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity, childBoundOnly);
+      }
       board.TakeBackListed();
       if (maximizing) {
         value = std::max(value, v);
@@ -175,10 +195,10 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
 // child is the one of highest weight (earliest among equals) that reaches the far side. Captures
 // outweigh quiet moves, so the first capture to reach it ends the node, and a piece whose quiet
 // moves can neither reach it nor beat the best score so far is skipped.
-// With `boundOnly` any child beyond the far side serves as the cut-off child.
-int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly) {
+// With `boundOnly` any child beyond the far side serves as the cut-off child. `scoreNow` is the
+// position's IncrementalEvaluate().
+int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly, int scoreNow) {
   cgBoard& board = *_board;
-  const int scoreNow = board.IncrementalEvaluate();
   cgListing listing(board, maximizing);
   if (alpha >= beta) return FirstLeaf(listing, scoreNow);
   // Better for the side to move, and beyond the window's far side.
@@ -217,7 +237,7 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool bound
     if (cut && boundOnly) listing.Stop();
   };
   n += listing.Visit<false, true>(scoreQuiet,
-                                  QuietFilter{board, maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
+                                  QuietFilter{board, listing, maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
   // No move: the only child is the marker, which changes nothing.
   if (n == 0) return scoreNow;
   return cut ? cutValue : best;

@@ -40,7 +40,7 @@ class cgAlphaBetaEngine : public cgEngineBase {
   // `boundOnly`: the caller's value already stands at the window's far side, so any value
   // beyond it serves as well as the exact one.
   int SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children, bool boundOnly = false);
-  int BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly);
+  int BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly, int scoreNow);
   int FirstLeaf(cgListing& listing, int scoreNow);
 
   // Room for the children of every level of one search, reused from step to step.

@@ -274,13 +274,19 @@ inline int cgBoard::ScoreAfter(const cgUnblockedMove& m, int scoreNow) const {
 }
 
 inline cgBoard::CounterSlot cgBoard::_counterSlot(std::int8_t piece, int from) {
-  if (piece == 6) return WhiteKing;
-  if (piece == -6) return BlackKing;
-  if (piece == 2 && from == 56) return WhiteARook;
-  if (piece == 2 && from == 63) return WhiteHRook;
-  if (piece == -2 && from == 0) return BlackARook;
-  if (piece == -2 && from == 7) return BlackHRook;
-  return NoCounter;
+  // Asked for every move scored or played: one look-up by piece code and square.
+  static constexpr auto kSlots = [] {
+    std::array<std::array<std::uint8_t, 64>, 13> t{};
+    for (auto& row : t) row.fill(NoCounter);
+    for (auto& s : t[6 + 6]) s = WhiteKing;
+    for (auto& s : t[6 - 6]) s = BlackKing;
+    t[6 + 2][56] = WhiteARook;
+    t[6 + 2][63] = WhiteHRook;
+    t[6 - 2][0] = BlackARook;
+    t[6 - 2][7] = BlackHRook;
+    return t;
+  }();
+  return static_cast<CounterSlot>(kSlots[static_cast<std::size_t>(piece + 6)][static_cast<std::size_t>(from)]);
 }
 
 inline cgBoard::CastlingCounts cgBoard::_castlingCounts() const {

@@ -11,6 +11,7 @@
 #include <type_traits>
 
 #include "chess/cg_board.h"
+#include "chess/cg_quiet_gain.h"
 #include "chess/cg_threats.h"
 
 class cgListing {
@@ -21,11 +22,13 @@ class cgListing {
 
   // Takes no quiet move.
   struct NoQuiet {
+    bool Pieces() { return false; }
     bool Piece(int, std::int8_t) { return false; }
     bool Ray(int, std::int8_t, int, int) { return false; }
   };
   // Takes every quiet move.
   struct AllQuiet {
+    bool Pieces() { return true; }
     bool Piece(int, std::int8_t) { return true; }
     bool Ray(int, std::int8_t, int, int) { return true; }
   };
@@ -33,14 +36,30 @@ class cgListing {
   // Visits captures (kCaptures: captures and en passant) and/or quiet moves (kQuiet: the rest,
   // castling last). `filter.Piece(from, piece)` may skip a piece's quiet moves; in a quiet-only
   // visit `filter.Ray(from, piece, dir, length)` may skip the `length` quiet moves along one ray
-  // of a slider that neither a pin nor a check restricts. Returns how many moves were handed to
-  // `emit`.
+  // of a slider that neither a pin nor a check restricts, and `filter.Pieces()` may skip every
+  // piece's quiet moves at once (castling is still visited). Returns how many moves were handed
+  // to `emit`.
   template <bool kCaptures, bool kQuiet, class Emit, class Filter>
   int Visit(Emit&& emit, Filter&& filter);
 
   template <class Emit>
   int VisitAll(Emit&& emit) {
     return Visit<true, true>(emit, AllQuiet{});
+  }
+  // The most one quiet move of the side can gain for it, promotions, castling and the castling
+  // terms of a wrapping move counter left out: the largest kQuietGainOfKind of its piece kinds.
+  int LargestQuietGain() const {
+    const int sign = white_ ? 1 : -1;
+    int most = 0;
+    for (int kind = 1; kind <= 4; ++kind) {
+      const auto c = static_cast<std::size_t>(sign * kind + 6);
+      if (board_.sets_[c] && kQuietGainOfKind[c] > most) most = kQuietGainOfKind[c];
+    }
+    return most;
+  }
+  // Whether a pawn of the side stands one step from promoting.
+  bool PromotingPawns() const {
+    return white_ ? (board_.sets_[7] & 0x000000000000FF00ULL) : (board_.sets_[5] & 0x00FF000000000000ULL);
   }
   // Called from `emit`: the visit ends after the current piece.
   void Stop() { stopped_ = true; }
@@ -134,6 +153,7 @@ class cgListing::Pass {
       }
       return count_;
     }
+    if (!kCaptures && !filter_.Pieces()) own = 0;
     while (own && !l_.stopped_) Piece(cgBits::PopFirst(own));
     if (kQuiet && l_.threats_.checkers == 0) Castlings();
     return count_;

@@ -48,6 +48,18 @@ constexpr cgQuietGain BuildQuietGain() {
 
 inline constexpr cgQuietGain kQuietGain = BuildQuietGain();
 
+// The largest quiet-move gain in its side's favour of each piece code [code + 6], over every
+// square: what one kind of piece can add at most, wherever it stands.
+inline constexpr std::array<int, 13> kQuietGainOfKind = [] {
+  std::array<int, 13> g{};
+  for (std::size_t c = 0; c < 13; ++c)
+    for (std::size_t f = 0; f < 64; ++f) {
+      const int gain = c > 6 ? kQuietGain.most[c][f] : -kQuietGain.least[c][f];
+      g[c] = gain > g[c] ? gain : g[c];
+    }
+  return g;
+}();
+
 // Whether a quiet move of `piece` from `from` may turn out better for its side than kQuietGain
 // says. A pawn about to promote may. A king or corner rook only loses its side castling terms,
 // unless an 8-bit move counter wraps back to zero (`countersFull`: one of them stands at 255).
