@@ -12,6 +12,8 @@ namespace {
 // The quiet pass of a leaf parent, after the captures: skips the quiet moves that can neither
 // reach the window's far side nor beat the best score so far.
 struct QuietFilter {
+  // The best score and the cut-off child need only one of a king's or a queen's quiet moves.
+  static constexpr bool kOneOfAlike = true;
   // Asked once before the pieces: no quiet move shifts the score by more than the largest gain of
   // a piece kind the side has, so when even that can neither reach the far side nor beat the best
   // score, no piece needs asking. A pawn about to promote, or a move counter about to wrap, may

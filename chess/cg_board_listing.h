@@ -22,12 +22,14 @@ class cgListing {
 
   // Takes no quiet move.
   struct NoQuiet {
+    static constexpr bool kOneOfAlike = false;
     bool Pieces() { return false; }
     bool Piece(int, std::int8_t) { return false; }
     bool Ray(int, std::int8_t, int, int) { return false; }
   };
   // Takes every quiet move.
   struct AllQuiet {
+    static constexpr bool kOneOfAlike = false;
     bool Pieces() { return true; }
     bool Piece(int, std::int8_t) { return true; }
     bool Ray(int, std::int8_t, int, int) { return true; }
@@ -37,8 +39,10 @@ class cgListing {
   // castling last). `filter.Piece(from, piece)` may skip a piece's quiet moves; in a quiet-only
   // visit `filter.Ray(from, piece, dir, length)` may skip the `length` quiet moves along one ray
   // of a slider that neither a pin nor a check restricts, and `filter.Pieces()` may skip every
-  // piece's quiet moves at once (castling is still visited). Returns how many moves were handed
-  // to `emit`.
+  // piece's quiet moves at once (castling is still visited). A filter with `kOneOfAlike` takes
+  // a single quiet move of a king or a queen: all the quiet moves of either weigh and score
+  // alike (the square bonus of neither changes, nor do the castling terms from one king move to
+  // another). Returns how many moves were handed to `emit`.
   template <bool kCaptures, bool kQuiet, class Emit, class Filter>
   int Visit(Emit&& emit, Filter&& filter);
 
@@ -81,6 +85,26 @@ class cgListing {
       reachedKnown_ = true;
     }
     return ~reached_;
+  }
+
+  // Whether the opponent reaches `square` as KingSquares counts it (the side's king standing
+  // where it is): from the full set once it is known, else by looking from the square.
+  bool Reached(int square) const {
+    if (reachedKnown_) return reached_ & cgBits::Bit(square);
+    const cgBits::PieceSets& sets = board_.sets_;
+    const int sign = white_ ? -1 : 1;  // the opponent's codes
+    const auto at = [&](int code) { return sets[static_cast<std::size_t>(code + 6)]; };
+    const auto s = static_cast<std::size_t>(square);
+    const auto& tables = cgBits::kTables;
+    if ((tables.pawnAttacks[white_ ? 0 : 1][s] & at(sign)) | (tables.knightMasks[s] & at(3 * sign)) |
+        (tables.kingMasks[s] & at(6 * sign)))
+      return true;
+    const Set occupied = board_._occupied();
+    const Set queens = at(5 * sign);
+    if (const Set straight = at(2 * sign) | queens; straight && (cgBits::StraightReach(occupied, square) & straight))
+      return true;
+    const Set diagonal = at(4 * sign) | queens;
+    return diagonal && (cgBits::DiagonalReach(occupied, square) & diagonal);
   }
 
   cgBoard& board_;
@@ -179,8 +203,11 @@ class cgListing::Pass {
     if (!kCaptures && !quiet) return;
     const int kind = white_ ? piece : -piece;
     const auto f = static_cast<std::size_t>(from);
+    constexpr bool kOneOfAlike = !kCaptures && Filter::kOneOfAlike;
     if (kind == 6) {
-      if (quiet || (kCaptures && l_.capturesAllowed_ && (cgBits::kTables.kingMasks[f] & enemies_)))
+      if (kOneOfAlike)
+        OneKingStep(from);
+      else if (quiet || (kCaptures && l_.capturesAllowed_ && (cgBits::kTables.kingMasks[f] & enemies_)))
         Jumps(from, cgBits::kTables.king[f], 6, l_.KingSquares(), quiet);
       return;
     }
@@ -197,7 +224,39 @@ class cgListing::Pass {
         break;
       case 2: Slides(from, cgBits::kRookDirs, 4, 2, allowed, quiet); break;
       case 4: Slides(from, cgBits::kBishopDirs, 4, 4, allowed, quiet); break;
-      default: Slides(from, kQueenDirs, 8, 5, allowed, quiet); break;
+      default:
+        if (kOneOfAlike)
+          OneQueenMove(from, allowed);
+        else
+          Slides(from, kQueenDirs, 8, 5, allowed, quiet);
+        break;
+    }
+  }
+
+  // The king's first quiet step in pattern order onto a square the opponent does not reach.
+  void OneKingStep(int from) {
+    const cgBits::Targets& targets = cgBits::kTables.king[static_cast<std::size_t>(from)];
+    for (int i = 0; i < targets.size; ++i) {
+      const int to = targets.squares[static_cast<std::size_t>(i)];
+      if (At(to) == 0 && !l_.Reached(to)) {
+        Put(from, to, cgMoveSet::QuietWeight(6, from, to));
+        return;
+      }
+    }
+  }
+
+  // The queen's first quiet move in pattern order that a pin or a check allows.
+  void OneQueenMove(int from, Set allowed) {
+    for (int d = 0; d < 8; ++d) {
+      const cgBits::Ray& ray = cgBits::RayFrom(d, from);
+      for (int i = 0; i < ray.size; ++i) {
+        const int to = ray.squares[static_cast<std::size_t>(i)];
+        if (At(to) != 0) break;
+        if (allowed & Bit(to)) {
+          Put(from, to, cgMoveSet::QuietWeight(5, from, to));
+          return;
+        }
+      }
     }
   }
 
