@@ -23,6 +23,16 @@ struct QuietFilter {
     const int most = listing.LargestQuietGain();
     return Matters(scoreNow + (maximizing ? most : -most));
   }
+  // A castling gains its side at most the castled bonus and the rook's best square; once a move
+  // reaches the far side, only a heavier one could take its place.
+  bool Castling() const {
+    using V = cgValueModifiers;
+    if (cut && V::AlphaBeta_Weight_LongCastle <= cutWeight && V::AlphaBeta_Weight_ShortCastle <= cutWeight) return false;
+    if (countersFull) return true;
+    constexpr int kMostGain =
+        V::Value_Castle + *std::max_element(V::Positions_Rook.begin(), V::Positions_Rook.end());
+    return Matters(scoreNow + (maximizing ? kMostGain : -kMostGain));
+  }
   // A piece's quiet moves matter when one of them might reach the far side or beat `best`. Once a
   // move reaches the far side, only a later move of higher weight can take its place as the
   // cut-off child.

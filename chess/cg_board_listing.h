@@ -24,6 +24,7 @@ class cgListing {
   struct NoQuiet {
     static constexpr bool kOneOfAlike = false;
     bool Pieces() { return false; }
+    bool Castling() { return false; }
     bool Piece(int, std::int8_t) { return false; }
     bool Ray(int, std::int8_t, int, int) { return false; }
   };
@@ -31,6 +32,7 @@ class cgListing {
   struct AllQuiet {
     static constexpr bool kOneOfAlike = false;
     bool Pieces() { return true; }
+    bool Castling() { return true; }
     bool Piece(int, std::int8_t) { return true; }
     bool Ray(int, std::int8_t, int, int) { return true; }
   };
@@ -39,7 +41,7 @@ class cgListing {
   // castling last). `filter.Piece(from, piece)` may skip a piece's quiet moves; in a quiet-only
   // visit `filter.Ray(from, piece, dir, length)` may skip the `length` quiet moves along one ray
   // of a slider that neither a pin nor a check restricts, and `filter.Pieces()` may skip every
-  // piece's quiet moves at once (castling is still visited). A filter with `kOneOfAlike` takes
+  // piece's quiet moves at once, and `filter.Castling()` the castlings. A filter with `kOneOfAlike` takes
   // a single quiet move of a king or a queen: all the quiet moves of either weigh and score
   // alike (the square bonus of neither changes, nor do the castling terms from one king move to
   // another). Returns how many moves were handed to `emit`.
@@ -179,7 +181,7 @@ class cgListing::Pass {
     }
     if (!kCaptures && !filter_.Pieces()) own = 0;
     while (own && !l_.stopped_) Piece(cgBits::PopFirst(own));
-    if (kQuiet && l_.threats_.checkers == 0) Castlings();
+    if (kQuiet && l_.threats_.checkers == 0 && filter_.Castling()) Castlings();
     return count_;
   }
 
