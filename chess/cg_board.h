@@ -250,6 +250,19 @@ class cgBoard {
   int _findKing(bool white) const;
   static const cgMoveSet* _pattern(int piece, int square);
 
+  // The reach along a rook's [0] and a bishop's [1] lines from each square, with the occupancy
+  // it was found under. A reach holds as long as none of its own squares changed, whatever else
+  // did, so the sibling nodes of a search reuse most of it. (It starts out covering the whole
+  // board under an empty one: never a match, as the slider asking stands on its square.)
+  struct ReachMemo {
+    std::array<std::array<cgBits::Set, 64>, 2> occupied{};
+    std::array<std::array<cgBits::Set, 64>, 2> reach = [] {
+      std::array<std::array<cgBits::Set, 64>, 2> all{};
+      for (auto& line : all) line.fill(~cgBits::Set{0});
+      return all;
+    }();
+  };
+  ReachMemo reachMemo_;
   // The listing's unsorted moves, and findLegalMoves' sorted ones.
   MoveBuffer scratch_;
   // The quiet sort's counts by weight, all 0 between sorts.

@@ -89,6 +89,21 @@ class cgListing {
     return ~reached_;
   }
 
+  // A slider's reach along the straight [0] or diagonal [1] lines from `from`, from the board's
+  // memo while none of its squares changed.
+  template <int kLines>
+  Set Reach(Set occupied, int from) {
+    const auto f = static_cast<std::size_t>(from);
+    auto& memo = board_.reachMemo_;
+    Set& reach = memo.reach[kLines][f];
+    Set& under = memo.occupied[kLines][f];
+    if ((under ^ occupied) & reach) {
+      reach = kLines == 0 ? cgBits::StraightReach(occupied, from) : cgBits::DiagonalReach(occupied, from);
+      under = occupied;
+    }
+    return reach;
+  }
+
   // Whether the opponent reaches `square` as KingSquares counts it (the side's king standing
   // where it is): from the full set once it is known, else by looking from the square.
   bool Reached(int square) const {
@@ -165,11 +180,11 @@ class cgListing::Pass {
           if (knights & b)
             reach = cgBits::kTables.knightMasks[f];
           else if (rooks & b)
-            reach = cgBits::StraightReach(occupied, from);
+            reach = l_.Reach<0>(occupied, from);
           else if (bishops & b)
-            reach = cgBits::DiagonalReach(occupied, from);
+            reach = l_.Reach<1>(occupied, from);
           else if (queens & b)
-            reach = cgBits::StraightReach(occupied, from) | cgBits::DiagonalReach(occupied, from);
+            reach = l_.Reach<0>(occupied, from) | l_.Reach<1>(occupied, from);
           else
             reach = l_.capturesAllowed_ ? cgBits::kTables.kingMasks[f] : 0;
           targets_ = reach & enemies_;
@@ -189,6 +204,7 @@ class cgListing::Pass {
   using V = cgValueModifiers;
 
   std::int8_t At(int square) const { return b_.squares[static_cast<std::size_t>(square)]; }
+
 
   // The side's pawns with neither an opponent's piece nor the en passant square on a diagonal: a
   // captures-only pass skips them all at once.
