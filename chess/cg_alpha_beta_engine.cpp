@@ -9,6 +9,10 @@
 
 namespace {
 
+// The weight above which a quiet move counts as heavy; on the bench positions most nodes that a
+// quiet move closes are closed by one this heavy.
+constexpr int kHeavyQuietWeight = 10;
+
 // The quiet pass of a leaf parent, after the captures: skips the quiet moves that can neither
 // reach the window's far side nor beat the best score so far.
 struct QuietFilter {
@@ -37,7 +41,7 @@ struct QuietFilter {
   // move reaches the far side, only a later move of higher weight can take its place as the
   // cut-off child.
   bool Piece(int from, std::int8_t piece) {
-    if (cut && MostWeight(from, piece) <= cutWeight) return false;
+    if (cut && cgMostQuietWeight(from, piece) <= cutWeight) return false;
     if (cgQuietGainUncovered(piece, from, countersFull)) return true;
     const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
     return Matters(scoreNow + (maximizing ? kQuietGain.most[c][f] : kQuietGain.least[c][f]));
@@ -46,9 +50,7 @@ struct QuietFilter {
   // needs its moves scored one by one (for the weight order).
   bool Ray(int from, std::int8_t piece, int dir, int length) {
     const int kind = piece < 0 ? -piece : piece;
-    const int weight = kind == 5 ? cgMoveSet::QuietWeight(5, from, 0)
-                                 : kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)]
-                                                [static_cast<std::size_t>(dir)][static_cast<std::size_t>(length)];
+    const int weight = cgMostRayWeight(from, piece, dir, length);
     if (cut && weight <= cutWeight) return false;
     const bool corner = kind == 2 && (from == 0 || from == 7 || from == 56 || from == 63);
     if (corner && countersFull) return true;
@@ -62,17 +64,6 @@ struct QuietFilter {
   }
   bool Reaches(int v) const { return maximizing ? v >= beta : v <= alpha; }
   bool Matters(int bound) const { return Reaches(bound) || (maximizing ? bound > best : bound < best); }
-  // The highest quiet-move weight a piece can have from `from`: for a pawn, rook, knight or
-  // bishop its side's largest gain in square bonus; a queen's weight depends on `from` alone, a
-  // king's is 0.
-  static int MostWeight(int from, std::int8_t piece) {
-    const int kind = piece < 0 ? -piece : piece;
-    if (kind == 5) return cgMoveSet::QuietWeight(5, from, 0);
-    if (kind == 6) return 0;
-    const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
-    return piece > 0 ? kQuietGain.most[c][f] : -kQuietGain.least[c][f];
-  }
-
   const cgBoard& board;
   const cgListing& listing;
   bool maximizing, countersFull;
@@ -195,9 +186,15 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
   // window open) the quiet moves.
   const int captures = listing.CapturesByWeight(children, cgBoard::kListCapacity);
   if (search(0, captures)) return value;
+  // Most nodes that the quiet moves close are closed by one of the heaviest: those come first,
+  // from only the pieces that can have them, and the whole list (which starts with them) only
+  // when they leave the window open.
+  const int heavy =
+      listing.QuietHeavierThan(kHeavyQuietWeight, children + captures, cgBoard::kListCapacity - captures);
+  if (search(captures, captures + heavy)) return value;
   int n = captures + listing.QuietByWeight(children + captures, cgBoard::kListCapacity - captures);
   if (n == 0) children[n++] = cgUnblockedMove{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
-  search(captures, n);
+  search(captures + heavy, n);
   return value;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 
 
 int cgListing::CapturesByWeight(cgUnblockedMove* out, int capacity) {
@@ -25,7 +26,34 @@ int cgListing::CapturesByWeight(cgUnblockedMove* out, int capacity) {
   return n;
 }
 
+namespace {
+
+// Takes the pieces, rays and castlings that may hold a quiet move heavier than `above`.
+struct HeavierThan {
+  static constexpr bool kOneOfAlike = false;
+  int above;
+  bool Pieces() const { return true; }
+  bool Castling() const {
+    return cgValueModifiers::AlphaBeta_Weight_LongCastle > above || cgValueModifiers::AlphaBeta_Weight_ShortCastle > above;
+  }
+  bool Piece(int from, std::int8_t piece) const { return cgMostQuietWeight(from, piece) > above; }
+  bool Ray(int from, std::int8_t piece, int dir, int length) const {
+    return cgMostRayWeight(from, piece, dir, length) > above;
+  }
+};
+
+}  // namespace
+
 int cgListing::QuietByWeight(cgUnblockedMove* out, int capacity) {
+  return QuietSorted(AllQuiet{}, INT_MIN, out, capacity);
+}
+
+int cgListing::QuietHeavierThan(int above, cgUnblockedMove* out, int capacity) {
+  return QuietSorted(HeavierThan{above}, above, out, capacity);
+}
+
+template <class Filter>
+int cgListing::QuietSorted(Filter filter, int above, cgUnblockedMove* out, int capacity) {
   // Highest weight first, equal weights in generation order: a counting sort whose counts are
   // taken while the moves are listed, over just the range of weights that occur.
   auto& scratch = board_.scratch_.items;
@@ -34,14 +62,14 @@ int cgListing::QuietByWeight(cgUnblockedMove* out, int capacity) {
   int n = 0;
   Visit<false, true>(
       [&](const cgUnblockedMove& m) {
-        if (n >= cgBoard::kListCapacity) return;
+        if (n >= cgBoard::kListCapacity || m.positionalVal <= above) return;
         scratch[static_cast<std::size_t>(n++)] = m;
         const auto key = static_cast<std::size_t>(127 - m.positionalVal);
         ++starts[key];
         lo = std::min(lo, key);
         hi = std::max(hi, key);
       },
-      AllQuiet{});
+      filter);
   int sum = 0;
   for (std::size_t k = lo; k <= hi; ++k) {
     const int c = starts[k];

@@ -74,11 +74,16 @@ class cgListing {
   // quiet moves by weight. Together, in that order, they are findLegalMoves' list.
   int CapturesByWeight(cgUnblockedMove* out, int capacity);
   int QuietByWeight(cgUnblockedMove* out, int capacity);
+  // The start of QuietByWeight's list: its moves that weigh more than `above`, found from only
+  // the pieces that may have one.
+  int QuietHeavierThan(int above, cgUnblockedMove* out, int capacity);
 
  private:
   using Set = cgBits::Set;
   template <bool kCaptures, bool kQuiet, class Emit, class Filter>
   class Pass;
+  template <class Filter>
+  int QuietSorted(Filter filter, int above, cgUnblockedMove* out, int capacity);
 
   // Where the side's king may step: off every square the opponent reaches (found on first need).
   Set KingSquares() {

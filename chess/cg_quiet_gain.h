@@ -96,3 +96,21 @@ constexpr cgRayGain BuildRayGain() {
 }
 
 inline constexpr cgRayGain kRayGain = BuildRayGain();
+
+// The highest quiet-move weight a piece can have from `from`: for a pawn, rook, knight or bishop
+// its side's largest gain in square bonus; a queen's weight depends on `from` alone, a king's is 0.
+constexpr int cgMostQuietWeight(int from, std::int8_t piece) {
+  const int kind = piece < 0 ? -piece : piece;
+  if (kind == 5) return cgMoveSet::QuietWeight(5, from, 0);
+  if (kind == 6) return 0;
+  const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
+  return piece > 0 ? kQuietGain.most[c][f] : -kQuietGain.least[c][f];
+}
+
+// The same for the first `length` squares of one ray of a rook, bishop or queen.
+constexpr int cgMostRayWeight(int from, std::int8_t piece, int dir, int length) {
+  const int kind = piece < 0 ? -piece : piece;
+  if (kind == 5) return cgMoveSet::QuietWeight(5, from, 0);
+  return kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)][static_cast<std::size_t>(dir)]
+                      [static_cast<std::size_t>(length)];
+}
