@@ -277,10 +277,15 @@ inline int cgBoard::ScoreAfter(const cgUnblockedMove& m, int scoreNow) const {
   if (m.to == cgNoMoveSquare) return scoreNow;
   const std::int8_t piece = squares[m.from];
   // Most moves only shift material and square bonus: no castling, en passant or promotion, and
-  // no king or corner-rook move, which would change the castling terms.
+  // no change of the castling terms.
   const bool promotes = (piece == 1 && m.to <= 7) || (piece == -1 && m.to > 55);
-  const bool plain = m.kind == cgUnblockedMove::Simple && !promotes && _counterSlot(piece, m.from) == NoCounter;
-  if (!plain) return _scoreAfterSpecial(m, scoreNow);
+  if (m.kind != cgUnblockedMove::Simple || promotes) return _scoreAfterSpecial(m, scoreNow);
+  // A king or corner-rook move changes the castling terms only when its counter leaves 0 or wraps
+  // back to it.
+  if (const CounterSlot slot = _counterSlot(piece, m.from); slot != NoCounter) {
+    const std::uint8_t counted = _counter(slot);
+    if (counted == 0 || counted == 255) return _scoreAfterSpecial(m, scoreNow);
+  }
   const auto& values = cgPieceSquareValues;
   const auto& moved = values[static_cast<std::size_t>(piece + 6)];
   return scoreNow + moved[m.to] - moved[m.from] - values[static_cast<std::size_t>(squares[m.to] + 6)][m.to];
