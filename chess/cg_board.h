@@ -177,19 +177,17 @@ class cgBoard {
   cgMoveEffect _apply(const MoveShape& m, std::int8_t promoted);
   void _undo(const MoveShape& m, const cgMoveEffect& e);
   // A plain move's piece sets: moving the piece, and the capture if any; applying it twice
-  // restores them.
+  // restores them. (The scratch slot of the empty code is left as it is: nothing reads it.)
   void _togglePlain(int from, int to, std::int8_t piece, std::int8_t captured) {
     const cgBits::Set fb = cgBits::Bit(from), tb = cgBits::Bit(to);
     sets_[static_cast<std::size_t>(piece + 6)] ^= fb | tb;
     sets_[cgBits::SideSlot(piece)] ^= fb | tb;
-    sets_[6] ^= fb;
-    sets_[cgBits::kNoSide] ^= fb;
     if (captured != 0) {
+      sets_[6] ^= fb;
       sets_[static_cast<std::size_t>(captured + 6)] ^= tb;
       sets_[cgBits::SideSlot(captured)] ^= tb;
     } else {
-      sets_[6] ^= tb;
-      sets_[cgBits::kNoSide] ^= tb;
+      sets_[6] ^= fb | tb;
     }
   }
   // The side to move changes once the history (after adding, before removing) holds handiTurn.
