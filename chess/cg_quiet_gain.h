@@ -65,8 +65,9 @@ inline constexpr std::array<int, 13> kQuietGainOfKind = [] {
 // unless an 8-bit move counter wraps back to zero (`countersFull`: one of them stands at 255).
 constexpr bool cgQuietGainUncovered(int piece, int from, bool countersFull) {
   if ((piece == 1 && from >= 8 && from <= 15) || (piece == -1 && from >= 48 && from <= 55)) return true;
+  if (!countersFull) return false;
   const bool corner = from == 0 || from == 7 || from == 56 || from == 63;
-  return countersFull && (piece == 6 || piece == -6 || ((piece == 2 || piece == -2) && corner));
+  return piece == 6 || piece == -6 || ((piece == 2 || piece == -2) && corner);
 }
 
 // For a white rook [0] or bishop [1] on `from`: the largest square-bonus gain among the first
