@@ -168,25 +168,34 @@ class cgListing::Pass {
       // and a piece with none is passed over.
       own &= ~PawnsWithoutCapture();
       const int sign = white_ ? 1 : -1;
+      const auto at = [&](int code) { return b_.sets_[static_cast<std::size_t>(code + 6)]; };
+      const Set pawns = at(sign), knights = at(3 * sign), rooks = at(2 * sign), bishops = at(4 * sign),
+                queens = at(5 * sign);
       const Set occupied = b_._occupied();
       // A lone king seldom takes anything: passed over at once with no opponent's piece beside it.
-      if (const Set king = b_.sets_[static_cast<std::size_t>(6 * sign + 6)];
+      if (const Set king = at(6 * sign);
           king && !(king & (king - 1)) && !(cgBits::kTables.kingMasks[std::countr_zero(king)] & enemies_))
         own &= ~king;
       while (own && !l_.stopped_) {
         const int from = cgBits::PopFirst(own);
+        const Set b = Bit(from);
         const auto f = static_cast<std::size_t>(from);
-        Set reach;
-        switch (sign * At(from)) {
-          case 1: Piece(from); continue;
-          case 3: reach = cgBits::kTables.knightMasks[f]; break;
-          case 2: reach = l_.Reach<0>(occupied, from); break;
-          case 4: reach = l_.Reach<1>(occupied, from); break;
-          case 5: reach = l_.Reach<0>(occupied, from) | l_.Reach<1>(occupied, from); break;
-          default: reach = l_.capturesAllowed_ ? cgBits::kTables.kingMasks[f] : 0; break;
+        if (!(pawns & b)) {
+          Set reach;
+          if (knights & b)
+            reach = cgBits::kTables.knightMasks[f];
+          else if (rooks & b)
+            reach = l_.Reach<0>(occupied, from);
+          else if (bishops & b)
+            reach = l_.Reach<1>(occupied, from);
+          else if (queens & b)
+            reach = l_.Reach<0>(occupied, from) | l_.Reach<1>(occupied, from);
+          else
+            reach = l_.capturesAllowed_ ? cgBits::kTables.kingMasks[f] : 0;
+          targets_ = reach & enemies_;
+          if (!targets_) continue;
         }
-        targets_ = reach & enemies_;
-        if (targets_) Piece(from);
+        Piece(from);
       }
       return count_;
     }
