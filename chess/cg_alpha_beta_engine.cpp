@@ -210,6 +210,12 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool bound
   cgBoard& board = *_board;
   cgListing listing(board, maximizing);
   if (alpha >= beta) return FirstLeaf(listing, scoreNow);
+  // When any child beyond the far side will do, the capture that last closed a leaf parent is
+  // tried first: it often closes this one too, before any listing.
+  if (boundOnly && listing.ListsCapture(leafKiller_.from, leafKiller_.to)) {
+    const int v = board.ScoreAfter(leafKiller_, scoreNow);
+    if (maximizing ? v >= beta : v <= alpha) return v;
+  }
   // Better for the side to move, and beyond the window's far side.
   auto better = [maximizing](int a, int b) { return maximizing ? a > b : a < b; };
   auto reaches = [&](int v) { return maximizing ? v >= beta : v <= alpha; };
@@ -234,7 +240,10 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool bound
         if (decided) return;
         score(m);
         decided = cut && cutWeight == cgValueModifiers::AlphaBeta_Weight_Capture;
-        if (decided) listing.Stop();
+        if (decided) {
+          leafKiller_ = m;
+          listing.Stop();
+        }
       },
       cgListing::NoQuiet{});
   if (cut) return cutValue;

@@ -45,6 +45,8 @@ class cgAlphaBetaEngine : public cgEngineBase {
 
   // Room for the children of every level of one search, reused from step to step.
   std::vector<cgUnblockedMove> children_;
+  // The capture that last closed a leaf parent (none yet: off the board).
+  cgUnblockedMove leafKiller_{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
   int rootAlpha_ = 0;
   int rootBeta_ = 0;
   std::size_t nextRoot_ = 0;

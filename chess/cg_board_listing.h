@@ -67,6 +67,28 @@ class cgListing {
   bool PromotingPawns() const {
     return white_ ? (board_.sets_[7] & 0x000000000000FF00ULL) : (board_.sets_[5] & 0x00FF000000000000ULL);
   }
+  // Whether the captures pass lists `from`->`to`, a plain capture by a piece other than the king
+  // (a king's captures are left out: they need every square the opponent reaches). Either square
+  // may be off the board.
+  bool ListsCapture(int from, int to) const {
+    if (from > 63 || to > 63 || !capturesAllowed_) return false;
+    const std::int8_t piece = board_.squares[static_cast<std::size_t>(from)];
+    const std::int8_t target = board_.squares[static_cast<std::size_t>(to)];
+    const int kind = white_ ? piece : -piece;
+    if (kind <= 0 || kind == 6 || target == 0 || (target > 0) == white_) return false;
+    const Set t = cgBits::Bit(to);
+    const Set pinLine = (threats_.pinned & cgBits::Bit(from)) ? threats_.PinLine(from) : ~Set{0};
+    if (!(checkAnswers_ & pinLine & t)) return false;
+    const auto f = static_cast<std::size_t>(from);
+    const Set occupied = board_._occupied();
+    switch (kind) {
+      case 1: return cgBits::kTables.pawnAttacks[white_ ? 0 : 1][f] & t;
+      case 3: return cgBits::kTables.knightMasks[f] & t;
+      case 2: return cgBits::StraightReach(occupied, from) & t;
+      case 4: return cgBits::DiagonalReach(occupied, from) & t;
+      default: return (cgBits::StraightReach(occupied, from) | cgBits::DiagonalReach(occupied, from)) & t;
+    }
+  }
   // Called from `emit`: the visit ends after the current piece.
   void Stop() { stopped_ = true; }
 
