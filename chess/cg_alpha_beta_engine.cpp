@@ -9,10 +9,6 @@
 
 namespace {
 
-// The weight above which a quiet move counts as heavy; on the bench positions most nodes that a
-// quiet move closes are closed by one this heavy.
-constexpr int kHeavyQuietWeight = 10;
-
 // The quiet pass of a leaf parent, after the captures: skips the quiet moves that can neither
 // reach the window's far side nor beat the best score so far.
 struct QuietFilter {
@@ -22,10 +18,10 @@ struct QuietFilter {
   // a piece kind the side has, so when even that can neither reach the far side nor beat the best
   // score, no piece needs asking. A pawn about to promote, or a move counter about to wrap, may
   // gain more.
-  bool Pieces() const {
-    if (countersFull || listing.PromotingPawns()) return true;
+  cgBits::Set Unwanted() const {
+    if (countersFull || listing.PromotingPawns()) return 0;
     const int most = listing.LargestQuietGain();
-    return Matters(scoreNow + (maximizing ? most : -most));
+    return Matters(scoreNow + (maximizing ? most : -most)) ? 0 : ~cgBits::Set{0};
   }
   // A castling gains its side at most the castled bonus and the rook's best square; once a move
   // reaches the far side, only a heavier one could take its place.
@@ -189,8 +185,7 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
   // Most nodes that the quiet moves close are closed by one of the heaviest: those come first,
   // from only the pieces that can have them, and the whole list (which starts with them) only
   // when they leave the window open.
-  const int heavy =
-      listing.QuietHeavierThan(kHeavyQuietWeight, children + captures, cgBoard::kListCapacity - captures);
+  const int heavy = listing.QuietHeavy(children + captures, cgBoard::kListCapacity - captures);
   if (search(captures, captures + heavy)) return value;
   int n = captures + listing.QuietByWeight(children + captures, cgBoard::kListCapacity - captures);
   if (n == 0) children[n++] = cgUnblockedMove{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};

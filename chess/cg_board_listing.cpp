@@ -28,15 +28,26 @@ int cgListing::CapturesByWeight(cgUnblockedMove* out, int capacity) {
 
 namespace {
 
-// Takes the pieces, rays and castlings that may hold a quiet move heavier than `above`.
-struct HeavierThan {
+// Per piece code [code + 6]: the squares from which a piece may have a heavy quiet move.
+constexpr std::array<cgBits::Set, 13> kHeavyFrom = [] {
+  std::array<cgBits::Set, 13> from{};
+  for (int code = -6; code <= 6; ++code)
+    for (int square = 0; square < 64; ++square)
+      if (code != 0 && cgMostQuietWeight(square, static_cast<std::int8_t>(code)) > cgListing::kHeavyQuietWeight)
+        from[static_cast<std::size_t>(code + 6)] |= cgBits::Bit(square);
+  return from;
+}();
+
+// Takes the pieces, rays and castlings that may hold a heavy quiet move.
+struct Heavy {
   static constexpr bool kOneOfAlike = false;
-  int above;
-  bool Pieces() const { return true; }
+  static constexpr int above = cgListing::kHeavyQuietWeight;
+  cgBits::Set unwanted;
+  cgBits::Set Unwanted() const { return unwanted; }
   bool Castling() const {
     return cgValueModifiers::AlphaBeta_Weight_LongCastle > above || cgValueModifiers::AlphaBeta_Weight_ShortCastle > above;
   }
-  bool Piece(int from, std::int8_t piece) const { return cgMostQuietWeight(from, piece) > above; }
+  bool Piece(int, std::int8_t) const { return true; }
   bool Ray(int from, std::int8_t piece, int dir, int length) const {
     return cgMostRayWeight(from, piece, dir, length) > above;
   }
@@ -48,8 +59,13 @@ int cgListing::QuietByWeight(cgUnblockedMove* out, int capacity) {
   return QuietSorted(AllQuiet{}, INT_MIN, out, capacity);
 }
 
-int cgListing::QuietHeavierThan(int above, cgUnblockedMove* out, int capacity) {
-  return QuietSorted(HeavierThan{above}, above, out, capacity);
+int cgListing::QuietHeavy(cgUnblockedMove* out, int capacity) {
+  cgBits::Set unwanted = 0;
+  for (int kind = 1; kind <= 6; ++kind) {
+    const auto c = static_cast<std::size_t>((white_ ? kind : -kind) + 6);
+    unwanted |= board_.sets_[c] & ~kHeavyFrom[c];
+  }
+  return QuietSorted(Heavy{unwanted}, kHeavyQuietWeight, out, capacity);
 }
 
 template <class Filter>

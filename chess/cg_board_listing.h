@@ -23,7 +23,7 @@ class cgListing {
   // Takes no quiet move.
   struct NoQuiet {
     static constexpr bool kOneOfAlike = false;
-    bool Pieces() { return false; }
+    cgBits::Set Unwanted() { return ~cgBits::Set{0}; }
     bool Castling() { return false; }
     bool Piece(int, std::int8_t) { return false; }
     bool Ray(int, std::int8_t, int, int) { return false; }
@@ -31,7 +31,7 @@ class cgListing {
   // Takes every quiet move.
   struct AllQuiet {
     static constexpr bool kOneOfAlike = false;
-    bool Pieces() { return true; }
+    cgBits::Set Unwanted() { return 0; }
     bool Castling() { return true; }
     bool Piece(int, std::int8_t) { return true; }
     bool Ray(int, std::int8_t, int, int) { return true; }
@@ -40,11 +40,12 @@ class cgListing {
   // Visits captures (kCaptures: captures and en passant) and/or quiet moves (kQuiet: the rest,
   // castling last). `filter.Piece(from, piece)` may skip a piece's quiet moves; in a quiet-only
   // visit `filter.Ray(from, piece, dir, length)` may skip the `length` quiet moves along one ray
-  // of a slider that neither a pin nor a check restricts, and `filter.Pieces()` may skip every
-  // piece's quiet moves at once, and `filter.Castling()` the castlings. A filter with `kOneOfAlike` takes
-  // a single quiet move of a king or a queen: all the quiet moves of either weigh and score
-  // alike (the square bonus of neither changes, nor do the castling terms from one king move to
-  // another). Returns how many moves were handed to `emit`.
+  // of a slider that neither a pin nor a check restricts; `filter.Unwanted()`, asked once first,
+  // names squares whose pieces' quiet moves are all skipped, and `filter.Castling()` may skip the
+  // castlings. A filter with `kOneOfAlike` takes a single quiet move of a king or a queen: all
+  // the quiet moves of either weigh and score alike (the square bonus of neither changes, nor do
+  // the castling terms from one king move to another). Returns how many moves were handed to
+  // `emit`.
   template <bool kCaptures, bool kQuiet, class Emit, class Filter>
   int Visit(Emit&& emit, Filter&& filter);
 
@@ -96,9 +97,10 @@ class cgListing {
   // quiet moves by weight. Together, in that order, they are findLegalMoves' list.
   int CapturesByWeight(cgUnblockedMove* out, int capacity);
   int QuietByWeight(cgUnblockedMove* out, int capacity);
-  // The start of QuietByWeight's list: its moves that weigh more than `above`, found from only
-  // the pieces that may have one.
-  int QuietHeavierThan(int above, cgUnblockedMove* out, int capacity);
+  // The start of QuietByWeight's list: its moves that weigh more than kHeavyQuietWeight, found
+  // from only the pieces that may have one.
+  static constexpr int kHeavyQuietWeight = 10;
+  int QuietHeavy(cgUnblockedMove* out, int capacity);
 
  private:
   using Set = cgBits::Set;
@@ -221,7 +223,7 @@ class cgListing::Pass {
       }
       return count_;
     }
-    if (!kCaptures && !filter_.Pieces()) own = 0;
+    if (!kCaptures) own &= ~filter_.Unwanted();
     while (own && !l_.stopped_) Piece(cgBits::PopFirst(own));
     if (kQuiet && l_.threats_.checkers == 0 && filter_.Castling()) Castlings();
     return count_;
