@@ -151,6 +151,11 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
   // Above the leaf parents each child's score is foretold from this node's, which is cheaper
   // than reading it afresh after the move.
   const int scoreNow = depth == 2 ? board.IncrementalEvaluate() : 0;
+  // The checks and pins against the leaf parents' king, found here once: a child that moves one
+  // piece between squares off that king's lines and knight squares leaves them as they are.
+  cgThreats leafThreats;
+  const cgBits::Set threatSquares =
+      depth == 2 ? cgListing::ThreatsBeforeMove(board, !maximizing, leafThreats) : ~cgBits::Set{0};
   // Searches children [from, to); true once the window closes.
   auto search = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
@@ -159,9 +164,12 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
       const bool childBoundOnly = value == (maximizing ? alpha : beta);
       int v;
       if (depth == 2) {
-        const int childScore = board.ScoreAfter(children[i], scoreNow);
-        board.PlayListed(children[i]);
-        v = BestLeaf(alpha, beta, !maximizing, childBoundOnly, childScore);
+        const cgUnblockedMove& c = children[i];
+        const bool keepsThreats = c.kind == cgUnblockedMove::Simple && c.to < 64 &&
+                                  !((cgBits::Bit(c.from) | cgBits::Bit(c.to)) & threatSquares);
+        const int childScore = board.ScoreAfter(c, scoreNow);
+        board.PlayListed(c);
+        v = BestLeaf(alpha, beta, !maximizing, childBoundOnly, childScore, keepsThreats ? &leafThreats : nullptr);
       } else {
         board.PlayListed(children[i]);
         v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity, childBoundOnly);
@@ -200,10 +208,11 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
 // outweigh quiet moves, so the first capture to reach it ends the node, and a piece whose quiet
 // moves can neither reach it nor beat the best score so far is skipped.
 // With `boundOnly` any child beyond the far side serves as the cut-off child. `scoreNow` is the
-// position's IncrementalEvaluate().
-int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly, int scoreNow) {
+// position's IncrementalEvaluate(); `threats`, when known, the checks and pins against its king.
+int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly, int scoreNow,
+                                const cgThreats* threats) {
   cgBoard& board = *_board;
-  cgListing listing(board, maximizing);
+  cgListing listing(board, maximizing, threats);
   if (alpha >= beta) return FirstLeaf(listing, scoreNow);
   // When any child beyond the far side will do, the capture that last closed a leaf parent is
   // tried first: it often closes this one too, before any listing.

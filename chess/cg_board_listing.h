@@ -17,8 +17,11 @@
 class cgListing {
  public:
   // Reads the position for `asWhite`'s moves (and sets the board's en passant squares, as
-  // findLegalMoves does).
-  cgListing(cgBoard& board, bool asWhite);
+  // findLegalMoves does). `threats`, when given, are the checks and pins against the side's king
+  // as cgFindThreats finds them here; they are looked up otherwise.
+  cgListing(cgBoard& board, bool asWhite, const cgThreats* threats = nullptr);
+  cgListing(const cgListing&) = delete;
+  cgListing& operator=(const cgListing&) = delete;
 
   // Takes no quiet move.
   struct NoQuiet {
@@ -67,6 +70,18 @@ class cgListing {
   // Whether a pawn of the side stands one step from promoting.
   bool PromotingPawns() const {
     return white_ ? (board_.sets_[7] & 0x000000000000FF00ULL) : (board_.sets_[5] & 0x00FF000000000000ULL);
+  }
+  // The checks and pins against `asWhite`'s king into `threats`, as they will stand after a move
+  // of the other side that touches none of the squares returned (the king's lines and knight
+  // squares, and its own): those moves leave them alike. Without a king, or in a handicap (where
+  // the history's length decides whether anything checks), no square.
+  static cgBits::Set ThreatsBeforeMove(const cgBoard& board, bool asWhite, cgThreats& threats) {
+    const cgBits::Set kings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
+    if (!kings || board.handiTurn > 0) return ~cgBits::Set{0};
+    const int king = std::countr_zero(kings);
+    const auto k = static_cast<std::size_t>(king);
+    cgFindThreats(board.sets_, asWhite, king, true, threats);
+    return cgBits::kTables.lines[0][k] | cgBits::kTables.lines[1][k] | cgBits::kTables.knightMasks[k] | cgBits::Bit(king);
   }
   // Whether the captures pass lists `from`->`to`, a plain capture by a piece other than the king
   // (a king's captures are left out: they need every square the opponent reaches). Either square
@@ -156,19 +171,25 @@ class cgListing {
   cgBoard& board_;
   const bool white_;
   const bool capturesAllowed_;
-  cgThreats threats_;
+  cgThreats foundThreats_;
+  const cgThreats& threats_;
   Set checkAnswers_ = 0;
   Set reached_ = 0;
   bool reachedKnown_ = false;
   bool stopped_ = false;
 };
 
-inline cgListing::cgListing(cgBoard& board, bool asWhite)
-    : board_(board), white_(asWhite), capturesAllowed_(board.handiTurn <= 0 || board._historySize() >= board.handiTurn) {
+inline cgListing::cgListing(cgBoard& board, bool asWhite, const cgThreats* threats)
+    : board_(board),
+      white_(asWhite),
+      capturesAllowed_(board.handiTurn <= 0 || board._historySize() >= board.handiTurn),
+      threats_(threats ? *threats : foundThreats_) {
   board._findEnPassant(asWhite);
-  const Set ownKings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
-  const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
-  cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_, threats_);
+  if (!threats) {
+    const Set ownKings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
+    const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
+    cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_, foundThreats_);
+  }
   checkAnswers_ = threats_.checkers == 0 ? ~Set{0} : threats_.checkers == 1 ? threats_.blocks : 0;
 }
 
