@@ -204,6 +204,9 @@ class cgBoard {
   // The king and corner-rook move counters, by slot, and the castled flags: what the castling
   // terms read.
   enum CounterSlot { WhiteKing, WhiteARook, WhiteHRook, BlackKing, BlackARook, BlackHRook, NoCounter };
+  // How the castling terms change when the counter `slot`, standing at `counted` (0 or 255),
+  // moves on.
+  int _counterTermsChange(CounterSlot slot, std::uint8_t counted) const;
   struct CastlingCounts {
     std::array<std::uint8_t, 6> moves;
     bool whiteCastled, blackCastled;
