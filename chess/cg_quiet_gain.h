@@ -9,9 +9,10 @@
 #include "chess/cg_board.h"
 
 struct cgQuietGain {
-  // [code + 6][square]
-  std::array<std::array<int, 64>, 13> most{};
-  std::array<std::array<int, 64>, 13> least{};
+  // [code + 6][square]; a byte each, as the square bonuses are, so that the tables stay small
+  // in the cache.
+  std::array<std::array<std::int8_t, 64>, 13> most{};
+  std::array<std::array<std::int8_t, 64>, 13> least{};
 };
 
 constexpr cgQuietGain BuildQuietGain() {
@@ -39,8 +40,8 @@ constexpr cgQuietGain BuildQuietGain() {
           for (int i = 0; i < ray.size; ++i) consider(ray.squares[static_cast<std::size_t>(i)]);
         }
       }
-      g.most[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = most;
-      g.least[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = least;
+      g.most[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = static_cast<std::int8_t>(most);
+      g.least[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = static_cast<std::int8_t>(least);
     }
   }
   return g;
