@@ -74,7 +74,7 @@ class cgListing {
   // The checks and pins against `asWhite`'s king into `threats`, as they will stand after a move
   // of the other side that touches none of the squares returned (the king's lines and knight
   // squares, and its own): those moves leave them alike. Without a king, or in a handicap (where
-  // the history's length decides whether anything checks), no square.
+  // the history's length decides whether anything checks), every square: no move keeps them.
   static cgBits::Set ThreatsBeforeMove(const cgBoard& board, bool asWhite, cgThreats& threats) {
     const cgBits::Set kings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
     if (!kings || board.handiTurn > 0) return ~cgBits::Set{0};
