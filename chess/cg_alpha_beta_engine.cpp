@@ -12,11 +12,32 @@ namespace {
 // The quiet pass of a leaf parent, after the captures: skips the quiet moves that can neither
 // reach the window's far side nor beat the best score so far.
 struct QuietFilter {
+  // The best score and the cut-off child need only one of a king's or a queen's quiet moves.
+  static constexpr bool kOneOfAlike = true;
+  // Asked once before the pieces: no quiet move shifts the score by more than the largest gain of
+  // a piece kind the side has, so when even that can neither reach the far side nor beat the best
+  // score, no piece needs asking. A pawn about to promote, or a move counter about to wrap, may
+  // gain more.
+  cgBits::Set Unwanted() const {
+    if (countersFull || listing.PromotingPawns()) return 0;
+    const int most = listing.LargestQuietGain();
+    return Matters(scoreNow + (maximizing ? most : -most)) ? 0 : ~cgBits::Set{0};
+  }
+  // A castling gains its side at most the castled bonus and the rook's best square; once a move
+  // reaches the far side, only a heavier one could take its place.
+  bool Castling() const {
+    using V = cgValueModifiers;
+    if (cut && V::AlphaBeta_Weight_LongCastle <= cutWeight && V::AlphaBeta_Weight_ShortCastle <= cutWeight) return false;
+    if (countersFull) return true;
+    constexpr int kMostGain =
+        V::Value_Castle + *std::max_element(V::Positions_Rook.begin(), V::Positions_Rook.end());
+    return Matters(scoreNow + (maximizing ? kMostGain : -kMostGain));
+  }
   // A piece's quiet moves matter when one of them might reach the far side or beat `best`. Once a
   // move reaches the far side, only a later move of higher weight can take its place as the
   // cut-off child.
   bool Piece(int from, std::int8_t piece) {
-    if (cut && MostWeight(from, piece) <= cutWeight) return false;
+    if (cut && cgMostQuietWeight(from, piece) <= cutWeight) return false;
     if (cgQuietGainUncovered(piece, from, countersFull)) return true;
     const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
     return Matters(scoreNow + (maximizing ? kQuietGain.most[c][f] : kQuietGain.least[c][f]));
@@ -25,9 +46,7 @@ struct QuietFilter {
   // needs its moves scored one by one (for the weight order).
   bool Ray(int from, std::int8_t piece, int dir, int length) {
     const int kind = piece < 0 ? -piece : piece;
-    const int weight = kind == 5 ? cgMoveSet::QuietWeight(5, from, 0)
-                                 : kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)]
-                                                [static_cast<std::size_t>(dir)][static_cast<std::size_t>(length)];
+    const int weight = cgMostRayWeight(from, piece, dir, length);
     if (cut && weight <= cutWeight) return false;
     const bool corner = kind == 2 && (from == 0 || from == 7 || from == 56 || from == 63);
     if (corner && countersFull) return true;
@@ -41,18 +60,8 @@ struct QuietFilter {
   }
   bool Reaches(int v) const { return maximizing ? v >= beta : v <= alpha; }
   bool Matters(int bound) const { return Reaches(bound) || (maximizing ? bound > best : bound < best); }
-  // The highest quiet-move weight a piece can have from `from`: for a pawn, rook, knight or
-  // bishop its side's largest gain in square bonus; a queen's weight depends on `from` alone, a
-  // king's is 0.
-  static int MostWeight(int from, std::int8_t piece) {
-    const int kind = piece < 0 ? -piece : piece;
-    if (kind == 5) return cgMoveSet::QuietWeight(5, from, 0);
-    if (kind == 6) return 0;
-    const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
-    return piece > 0 ? kQuietGain.most[c][f] : -kQuietGain.least[c][f];
-  }
-
   const cgBoard& board;
+  const cgListing& listing;
   bool maximizing, countersFull;
   int scoreNow, alpha, beta;
   int& best;
@@ -135,18 +144,36 @@ int cgAlphaBetaEngine::AlphaBeta(const cgMoveRef& node, int depth, int alpha, in
 // weight order, each played on the board's line.
 int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children,
                                     bool boundOnly) {
-  if (depth == 1) return BestLeaf(alpha, beta, maximizing, boundOnly);
   cgBoard& board = *_board;
+  if (depth == 1) return BestLeaf(alpha, beta, maximizing, boundOnly, board.IncrementalEvaluate());
   cgListing listing(board, maximizing);
   int value = maximizing ? INT_MIN : INT_MAX;
+  // Above the leaf parents each child's score is foretold from this node's, which is cheaper
+  // than reading it afresh after the move.
+  const int scoreNow = depth == 2 ? board.IncrementalEvaluate() : 0;
+  // The checks and pins against the leaf parents' king, found here once: a child that moves one
+  // piece between squares off that king's lines and knight squares leaves them as they are.
+  cgThreats leafThreats;
+  const cgBits::Set threatSquares =
+      depth == 2 ? cgListing::ThreatsBeforeMove(board, !maximizing, leafThreats) : ~cgBits::Set{0};
   // Searches children [from, to); true once the window closes.
   auto search = [&](int from, int to) {
     for (int i = from; i < to; ++i) {
-      board.PlayListed(children[i]);
       // A child's value beyond this node's own value changes nothing here; once that value is
       // the window's bound itself, the child only has to show that it gets beyond the bound.
       const bool childBoundOnly = value == (maximizing ? alpha : beta);
-      const int v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity, childBoundOnly);
+      int v;
+      if (depth == 2) {
+        const cgUnblockedMove& c = children[i];
+        const bool keepsThreats = c.kind == cgUnblockedMove::Simple && c.to < 64 &&
+                                  !((cgBits::Bit(c.from) | cgBits::Bit(c.to)) & threatSquares);
+        const int childScore = board.ScoreAfter(c, scoreNow);
+        board.PlayListed(c);
+        v = BestLeaf(alpha, beta, !maximizing, childBoundOnly, childScore, keepsThreats ? &leafThreats : nullptr);
+      } else {
+        board.PlayListed(children[i]);
+        v = SearchPlayed(depth - 1, alpha, beta, !maximizing, children + cgBoard::kListCapacity, childBoundOnly);
+      }
       board.TakeBackListed();
       if (maximizing) {
         value = std::max(value, v);
@@ -163,9 +190,14 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
   // window open) the quiet moves.
   const int captures = listing.CapturesByWeight(children, cgBoard::kListCapacity);
   if (search(0, captures)) return value;
+  // Most nodes that the quiet moves close are closed by one of the heaviest: those come first,
+  // from only the pieces that can have them, and the whole list (which starts with them) only
+  // when they leave the window open.
+  const int heavy = listing.QuietHeavy(children + captures, cgBoard::kListCapacity - captures);
+  if (search(captures, captures + heavy)) return value;
   int n = captures + listing.QuietByWeight(children + captures, cgBoard::kListCapacity - captures);
   if (n == 0) children[n++] = cgUnblockedMove{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
-  search(captures, n);
+  search(captures + heavy, n);
   return value;
 }
 
@@ -175,12 +207,19 @@ int cgAlphaBetaEngine::SearchPlayed(int depth, int alpha, int beta, bool maximiz
 // child is the one of highest weight (earliest among equals) that reaches the far side. Captures
 // outweigh quiet moves, so the first capture to reach it ends the node, and a piece whose quiet
 // moves can neither reach it nor beat the best score so far is skipped.
-// With `boundOnly` any child beyond the far side serves as the cut-off child.
-int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly) {
+// With `boundOnly` any child beyond the far side serves as the cut-off child. `scoreNow` is the
+// position's IncrementalEvaluate(); `threats`, when known, the checks and pins against its king.
+int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly, int scoreNow,
+                                const cgThreats* threats) {
   cgBoard& board = *_board;
-  const int scoreNow = board.IncrementalEvaluate();
-  cgListing listing(board, maximizing);
+  cgListing listing(board, maximizing, threats);
   if (alpha >= beta) return FirstLeaf(listing, scoreNow);
+  // When any child beyond the far side will do, the capture that last closed a leaf parent is
+  // tried first: it often closes this one too, before any listing.
+  if (boundOnly && listing.ListsCapture(leafKiller_.from, leafKiller_.to)) {
+    const int v = board.ScoreAfter(leafKiller_, scoreNow);
+    if (maximizing ? v >= beta : v <= alpha) return v;
+  }
   // Better for the side to move, and beyond the window's far side.
   auto better = [maximizing](int a, int b) { return maximizing ? a > b : a < b; };
   auto reaches = [&](int v) { return maximizing ? v >= beta : v <= alpha; };
@@ -205,7 +244,10 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool bound
         if (decided) return;
         score(m);
         decided = cut && cutWeight == cgValueModifiers::AlphaBeta_Weight_Capture;
-        if (decided) listing.Stop();
+        if (decided) {
+          leafKiller_ = m;
+          listing.Stop();
+        }
       },
       cgListing::NoQuiet{});
   if (cut) return cutValue;
@@ -217,7 +259,7 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool bound
     if (cut && boundOnly) listing.Stop();
   };
   n += listing.Visit<false, true>(scoreQuiet,
-                                  QuietFilter{board, maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
+                                  QuietFilter{board, listing, maximizing, countersFull, scoreNow, alpha, beta, best, cut, cutWeight});
   // No move: the only child is the marker, which changes nothing.
   if (n == 0) return scoreNow;
   return cut ? cutValue : best;

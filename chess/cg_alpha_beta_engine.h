@@ -10,6 +10,7 @@
 #include "chess/cg_engine_base.h"
 
 class cgListing;
+struct cgThreats;
 
 class cgAlphaBetaEngine : public cgEngineBase {
  public:
@@ -40,11 +41,13 @@ class cgAlphaBetaEngine : public cgEngineBase {
   // `boundOnly`: the caller's value already stands at the window's far side, so any value
   // beyond it serves as well as the exact one.
   int SearchPlayed(int depth, int alpha, int beta, bool maximizing, cgUnblockedMove* children, bool boundOnly = false);
-  int BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly);
+  int BestLeaf(int alpha, int beta, bool maximizing, bool boundOnly, int scoreNow, const cgThreats* threats = nullptr);
   int FirstLeaf(cgListing& listing, int scoreNow);
 
   // Room for the children of every level of one search, reused from step to step.
   std::vector<cgUnblockedMove> children_;
+  // The capture that last closed a leaf parent (none yet: off the board).
+  cgUnblockedMove leafKiller_{cgNoMoveSquare, cgNoMoveSquare, 0, cgUnblockedMove::Simple, 0};
   int rootAlpha_ = 0;
   int rootBeta_ = 0;
   std::size_t nextRoot_ = 0;

@@ -177,19 +177,17 @@ class cgBoard {
   cgMoveEffect _apply(const MoveShape& m, std::int8_t promoted);
   void _undo(const MoveShape& m, const cgMoveEffect& e);
   // A plain move's piece sets: moving the piece, and the capture if any; applying it twice
-  // restores them.
+  // restores them. (The scratch slot of the empty code is left as it is: nothing reads it.)
   void _togglePlain(int from, int to, std::int8_t piece, std::int8_t captured) {
     const cgBits::Set fb = cgBits::Bit(from), tb = cgBits::Bit(to);
     sets_[static_cast<std::size_t>(piece + 6)] ^= fb | tb;
     sets_[cgBits::SideSlot(piece)] ^= fb | tb;
-    sets_[6] ^= fb;
-    sets_[cgBits::kNoSide] ^= fb;
     if (captured != 0) {
+      sets_[6] ^= fb;
       sets_[static_cast<std::size_t>(captured + 6)] ^= tb;
       sets_[cgBits::SideSlot(captured)] ^= tb;
     } else {
-      sets_[6] ^= tb;
-      sets_[cgBits::kNoSide] ^= tb;
+      sets_[6] ^= fb | tb;
     }
   }
   // The side to move changes once the history (after adding, before removing) holds handiTurn.
@@ -206,6 +204,9 @@ class cgBoard {
   // The king and corner-rook move counters, by slot, and the castled flags: what the castling
   // terms read.
   enum CounterSlot { WhiteKing, WhiteARook, WhiteHRook, BlackKing, BlackARook, BlackHRook, NoCounter };
+  // How the castling terms change when the counter `slot`, standing at `counted` (0 or 255),
+  // moves on.
+  int _counterTermsChange(CounterSlot slot, std::uint8_t counted) const;
   struct CastlingCounts {
     std::array<std::uint8_t, 6> moves;
     bool whiteCastled, blackCastled;
@@ -250,6 +251,19 @@ class cgBoard {
   int _findKing(bool white) const;
   static const cgMoveSet* _pattern(int piece, int square);
 
+  // The reach along a rook's [0] and a bishop's [1] lines from each square, with the occupancy
+  // it was found under. A reach holds as long as none of its own squares changed, whatever else
+  // did, so the sibling nodes of a search reuse most of it. (It starts out covering the whole
+  // board under an empty one: never a match, as the slider asking stands on its square.)
+  struct ReachMemo {
+    std::array<std::array<cgBits::Set, 64>, 2> occupied{};
+    std::array<std::array<cgBits::Set, 64>, 2> reach = [] {
+      std::array<std::array<cgBits::Set, 64>, 2> all{};
+      for (auto& line : all) line.fill(~cgBits::Set{0});
+      return all;
+    }();
+  };
+  ReachMemo reachMemo_;
   // The listing's unsorted moves, and findLegalMoves' sorted ones.
   MoveBuffer scratch_;
   // The quiet sort's counts by weight, all 0 between sorts.
@@ -264,23 +278,34 @@ inline int cgBoard::ScoreAfter(const cgUnblockedMove& m, int scoreNow) const {
   if (m.to == cgNoMoveSquare) return scoreNow;
   const std::int8_t piece = squares[m.from];
   // Most moves only shift material and square bonus: no castling, en passant or promotion, and
-  // no king or corner-rook move, which would change the castling terms.
+  // no change of the castling terms.
   const bool promotes = (piece == 1 && m.to <= 7) || (piece == -1 && m.to > 55);
-  const bool plain = m.kind == cgUnblockedMove::Simple && !promotes && _counterSlot(piece, m.from) == NoCounter;
-  if (!plain) return _scoreAfterSpecial(m, scoreNow);
+  if (m.kind != cgUnblockedMove::Simple || promotes) return _scoreAfterSpecial(m, scoreNow);
+  // A king or corner-rook move changes the castling terms only when its counter leaves 0 or wraps
+  // back to it.
+  if (const CounterSlot slot = _counterSlot(piece, m.from); slot != NoCounter) {
+    const std::uint8_t counted = _counter(slot);
+    if (counted == 0 || counted == 255) return _scoreAfterSpecial(m, scoreNow);
+  }
   const auto& values = cgPieceSquareValues;
   const auto& moved = values[static_cast<std::size_t>(piece + 6)];
   return scoreNow + moved[m.to] - moved[m.from] - values[static_cast<std::size_t>(squares[m.to] + 6)][m.to];
 }
 
 inline cgBoard::CounterSlot cgBoard::_counterSlot(std::int8_t piece, int from) {
-  if (piece == 6) return WhiteKing;
-  if (piece == -6) return BlackKing;
-  if (piece == 2 && from == 56) return WhiteARook;
-  if (piece == 2 && from == 63) return WhiteHRook;
-  if (piece == -2 && from == 0) return BlackARook;
-  if (piece == -2 && from == 7) return BlackHRook;
-  return NoCounter;
+  // Asked for every move scored or played: one look-up by piece code and square.
+  static constexpr auto kSlots = [] {
+    std::array<std::array<std::uint8_t, 64>, 13> t{};
+    for (auto& row : t) row.fill(NoCounter);
+    for (auto& s : t[6 + 6]) s = WhiteKing;
+    for (auto& s : t[6 - 6]) s = BlackKing;
+    t[6 + 2][56] = WhiteARook;
+    t[6 + 2][63] = WhiteHRook;
+    t[6 - 2][0] = BlackARook;
+    t[6 - 2][7] = BlackHRook;
+    return t;
+  }();
+  return static_cast<CounterSlot>(kSlots[static_cast<std::size_t>(piece + 6)][static_cast<std::size_t>(from)]);
 }
 
 inline cgBoard::CastlingCounts cgBoard::_castlingCounts() const {

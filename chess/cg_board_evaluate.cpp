@@ -41,7 +41,7 @@ int cgBoard::_scoreAfterSpecial(const cgUnblockedMove& m, int scoreNow) const {
   // counters are 8-bit, as they are kept), or when a side castles.
   const CounterSlot slot = _counterSlot(placed, m.from);
   const std::uint8_t counted = slot == NoCounter ? 1 : _counter(slot);
-  if (!castling && counted != 0 && counted != 255) return score;
+  if (!castling) return counted != 0 && counted != 255 ? score : score + _counterTermsChange(slot, counted);
   const int key = _castlingKey();
   int after = key;
   if (slot != NoCounter) after = (after & ~(1 << slot)) | (counted == 255 ? 1 << slot : 0);
@@ -53,8 +53,24 @@ int cgBoard::CastlingChangeOnMove(std::int8_t piece, int from) const {
   const CounterSlot slot = _counterSlot(piece, from);
   if (slot == NoCounter) return 0;
   const std::uint8_t counted = _counter(slot);
-  if (counted != 0 && counted != 255) return 0;
-  const int key = _castlingKey();
-  const int after = (key & ~(1 << slot)) | (counted == 255 ? 1 << slot : 0);
-  return _castlingTermsOf(after) - _castlingTermsOf(key);
+  return counted != 0 && counted != 255 ? 0 : _counterTermsChange(slot, counted);
+}
+
+// One counter leaving 0 (`counted` 0) or wrapping back to it (255) changes only its own side's
+// rights terms, and only while that side has not castled.
+int cgBoard::_counterTermsChange(CounterSlot slot, std::uint8_t counted) const {
+  using V = cgValueModifiers;
+  const bool white = slot == WhiteKing || slot == WhiteARook || slot == WhiteHRook;
+  if (white ? whiteHasCastled : blackHasCastled) return 0;
+  const CounterSlot kingSlot = white ? WhiteKing : BlackKing;
+  const CounterSlot aSlot = white ? WhiteARook : BlackARook;
+  const CounterSlot hSlot = white ? WhiteHRook : BlackHRook;
+  auto isZero = [&](CounterSlot s, bool after) { return s == slot && after ? counted == 255 : _counter(s) == 0; };
+  auto rights = [&](bool after) {
+    const bool king = isZero(kingSlot, after);
+    return (king && isZero(aSlot, after) ? V::Value_CastlingLongRights : 0) +
+           (king && isZero(hSlot, after) ? V::Value_CastlingShortRights : 0);
+  };
+  const int change = rights(true) - rights(false);
+  return white ? change : -change;
 }

@@ -11,21 +11,31 @@
 #include <type_traits>
 
 #include "chess/cg_board.h"
+#include "chess/cg_quiet_gain.h"
 #include "chess/cg_threats.h"
 
 class cgListing {
  public:
   // Reads the position for `asWhite`'s moves (and sets the board's en passant squares, as
-  // findLegalMoves does).
-  cgListing(cgBoard& board, bool asWhite);
+  // findLegalMoves does). `threats`, when given, are the checks and pins against the side's king
+  // as cgFindThreats finds them here; they are looked up otherwise.
+  cgListing(cgBoard& board, bool asWhite, const cgThreats* threats = nullptr);
+  cgListing(const cgListing&) = delete;
+  cgListing& operator=(const cgListing&) = delete;
 
   // Takes no quiet move.
   struct NoQuiet {
+    static constexpr bool kOneOfAlike = false;
+    cgBits::Set Unwanted() { return ~cgBits::Set{0}; }
+    bool Castling() { return false; }
     bool Piece(int, std::int8_t) { return false; }
     bool Ray(int, std::int8_t, int, int) { return false; }
   };
   // Takes every quiet move.
   struct AllQuiet {
+    static constexpr bool kOneOfAlike = false;
+    cgBits::Set Unwanted() { return 0; }
+    bool Castling() { return true; }
     bool Piece(int, std::int8_t) { return true; }
     bool Ray(int, std::int8_t, int, int) { return true; }
   };
@@ -33,7 +43,11 @@ class cgListing {
   // Visits captures (kCaptures: captures and en passant) and/or quiet moves (kQuiet: the rest,
   // castling last). `filter.Piece(from, piece)` may skip a piece's quiet moves; in a quiet-only
   // visit `filter.Ray(from, piece, dir, length)` may skip the `length` quiet moves along one ray
-  // of a slider that neither a pin nor a check restricts. Returns how many moves were handed to
+  // of a slider that neither a pin nor a check restricts; `filter.Unwanted()`, asked once first,
+  // names squares whose pieces' quiet moves are all skipped, and `filter.Castling()` may skip the
+  // castlings. A filter with `kOneOfAlike` takes a single quiet move of a king or a queen: all
+  // the quiet moves of either weigh and score alike (the square bonus of neither changes, nor do
+  // the castling terms from one king move to another). Returns how many moves were handed to
   // `emit`.
   template <bool kCaptures, bool kQuiet, class Emit, class Filter>
   int Visit(Emit&& emit, Filter&& filter);
@@ -42,6 +56,55 @@ class cgListing {
   int VisitAll(Emit&& emit) {
     return Visit<true, true>(emit, AllQuiet{});
   }
+  // The most one quiet move of the side can gain for it, promotions, castling and the castling
+  // terms of a wrapping move counter left out: the largest kQuietGainOfKind of its piece kinds.
+  int LargestQuietGain() const {
+    const int sign = white_ ? 1 : -1;
+    int most = 0;
+    for (int kind = 1; kind <= 4; ++kind) {
+      const auto c = static_cast<std::size_t>(sign * kind + 6);
+      if (board_.sets_[c] && kQuietGainOfKind[c] > most) most = kQuietGainOfKind[c];
+    }
+    return most;
+  }
+  // Whether a pawn of the side stands one step from promoting.
+  bool PromotingPawns() const {
+    return white_ ? (board_.sets_[7] & 0x000000000000FF00ULL) : (board_.sets_[5] & 0x00FF000000000000ULL);
+  }
+  // The checks and pins against `asWhite`'s king into `threats`, as they will stand after a move
+  // of the other side that touches none of the squares returned (the king's lines and knight
+  // squares, and its own): those moves leave them alike. Without a king, or in a handicap (where
+  // the history's length decides whether anything checks), every square: no move keeps them.
+  static cgBits::Set ThreatsBeforeMove(const cgBoard& board, bool asWhite, cgThreats& threats) {
+    const cgBits::Set kings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
+    if (!kings || board.handiTurn > 0) return ~cgBits::Set{0};
+    const int king = std::countr_zero(kings);
+    const auto k = static_cast<std::size_t>(king);
+    cgFindThreats(board.sets_, asWhite, king, true, threats);
+    return cgBits::kTables.lines[0][k] | cgBits::kTables.lines[1][k] | cgBits::kTables.knightMasks[k] | cgBits::Bit(king);
+  }
+  // Whether the captures pass lists `from`->`to`, a plain capture by a piece other than the king
+  // (a king's captures are left out: they need every square the opponent reaches). Either square
+  // may be off the board.
+  bool ListsCapture(int from, int to) const {
+    if (from > 63 || to > 63 || !capturesAllowed_) return false;
+    const std::int8_t piece = board_.squares[static_cast<std::size_t>(from)];
+    const std::int8_t target = board_.squares[static_cast<std::size_t>(to)];
+    const int kind = white_ ? piece : -piece;
+    if (kind <= 0 || kind == 6 || target == 0 || (target > 0) == white_) return false;
+    const Set t = cgBits::Bit(to);
+    const Set pinLine = (threats_.pinned & cgBits::Bit(from)) ? threats_.PinLine(from) : ~Set{0};
+    if (!(checkAnswers_ & pinLine & t)) return false;
+    const auto f = static_cast<std::size_t>(from);
+    const Set occupied = board_._occupied();
+    switch (kind) {
+      case 1: return cgBits::kTables.pawnAttacks[white_ ? 0 : 1][f] & t;
+      case 3: return cgBits::kTables.knightMasks[f] & t;
+      case 2: return cgBits::StraightReach(occupied, from) & t;
+      case 4: return cgBits::DiagonalReach(occupied, from) & t;
+      default: return (cgBits::StraightReach(occupied, from) | cgBits::DiagonalReach(occupied, from)) & t;
+    }
+  }
   // Called from `emit`: the visit ends after the current piece.
   void Stop() { stopped_ = true; }
 
@@ -49,11 +112,17 @@ class cgListing {
   // quiet moves by weight. Together, in that order, they are findLegalMoves' list.
   int CapturesByWeight(cgUnblockedMove* out, int capacity);
   int QuietByWeight(cgUnblockedMove* out, int capacity);
+  // The start of QuietByWeight's list: its moves that weigh more than kHeavyQuietWeight, found
+  // from only the pieces that may have one.
+  static constexpr int kHeavyQuietWeight = 10;
+  int QuietHeavy(cgUnblockedMove* out, int capacity);
 
  private:
   using Set = cgBits::Set;
   template <bool kCaptures, bool kQuiet, class Emit, class Filter>
   class Pass;
+  template <class Filter>
+  int QuietSorted(Filter filter, int above, cgUnblockedMove* out, int capacity);
 
   // Where the side's king may step: off every square the opponent reaches (found on first need).
   Set KingSquares() {
@@ -64,22 +133,63 @@ class cgListing {
     return ~reached_;
   }
 
+  // A slider's reach along the straight [0] or diagonal [1] lines from `from`, from the board's
+  // memo while none of its squares changed.
+  template <int kLines>
+  Set Reach(Set occupied, int from) {
+    const auto f = static_cast<std::size_t>(from);
+    auto& memo = board_.reachMemo_;
+    Set& reach = memo.reach[kLines][f];
+    Set& under = memo.occupied[kLines][f];
+    if ((under ^ occupied) & reach) {
+      reach = kLines == 0 ? cgBits::StraightReach(occupied, from) : cgBits::DiagonalReach(occupied, from);
+      under = occupied;
+    }
+    return reach;
+  }
+
+  // Whether the opponent reaches `square` as KingSquares counts it (the side's king standing
+  // where it is): from the full set once it is known, else by looking from the square.
+  bool Reached(int square) const {
+    if (reachedKnown_) return reached_ & cgBits::Bit(square);
+    const cgBits::PieceSets& sets = board_.sets_;
+    const int sign = white_ ? -1 : 1;  // the opponent's codes
+    const auto at = [&](int code) { return sets[static_cast<std::size_t>(code + 6)]; };
+    const auto s = static_cast<std::size_t>(square);
+    const auto& tables = cgBits::kTables;
+    if ((tables.pawnAttacks[white_ ? 0 : 1][s] & at(sign)) | (tables.knightMasks[s] & at(3 * sign)) |
+        (tables.kingMasks[s] & at(6 * sign)))
+      return true;
+    const Set occupied = board_._occupied();
+    const Set queens = at(5 * sign);
+    if (const Set straight = at(2 * sign) | queens; straight && (cgBits::StraightReach(occupied, square) & straight))
+      return true;
+    const Set diagonal = at(4 * sign) | queens;
+    return diagonal && (cgBits::DiagonalReach(occupied, square) & diagonal);
+  }
+
   cgBoard& board_;
   const bool white_;
   const bool capturesAllowed_;
-  cgThreats threats_;
+  cgThreats foundThreats_;
+  const cgThreats& threats_;
   Set checkAnswers_ = 0;
   Set reached_ = 0;
   bool reachedKnown_ = false;
   bool stopped_ = false;
 };
 
-inline cgListing::cgListing(cgBoard& board, bool asWhite)
-    : board_(board), white_(asWhite), capturesAllowed_(board.handiTurn <= 0 || board._historySize() >= board.handiTurn) {
+inline cgListing::cgListing(cgBoard& board, bool asWhite, const cgThreats* threats)
+    : board_(board),
+      white_(asWhite),
+      capturesAllowed_(board.handiTurn <= 0 || board._historySize() >= board.handiTurn),
+      threats_(threats ? *threats : foundThreats_) {
   board._findEnPassant(asWhite);
-  const Set ownKings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
-  const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
-  cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_, threats_);
+  if (!threats) {
+    const Set ownKings = board.sets_[static_cast<std::size_t>(asWhite ? 12 : 0)];
+    const int ownKing = ownKings ? std::countr_zero(ownKings) : -1;
+    cgFindThreats(board.sets_, asWhite, ownKing, capturesAllowed_, foundThreats_);
+  }
   checkAnswers_ = threats_.checkers == 0 ? ~Set{0} : threats_.checkers == 1 ? threats_.blocks : 0;
 }
 
@@ -120,11 +230,11 @@ class cgListing::Pass {
           if (knights & b)
             reach = cgBits::kTables.knightMasks[f];
           else if (rooks & b)
-            reach = cgBits::StraightReach(occupied, from);
+            reach = l_.Reach<0>(occupied, from);
           else if (bishops & b)
-            reach = cgBits::DiagonalReach(occupied, from);
+            reach = l_.Reach<1>(occupied, from);
           else if (queens & b)
-            reach = cgBits::StraightReach(occupied, from) | cgBits::DiagonalReach(occupied, from);
+            reach = l_.Reach<0>(occupied, from) | l_.Reach<1>(occupied, from);
           else
             reach = l_.capturesAllowed_ ? cgBits::kTables.kingMasks[f] : 0;
           targets_ = reach & enemies_;
@@ -134,8 +244,9 @@ class cgListing::Pass {
       }
       return count_;
     }
+    if (!kCaptures) own &= ~filter_.Unwanted();
     while (own && !l_.stopped_) Piece(cgBits::PopFirst(own));
-    if (kQuiet && l_.threats_.checkers == 0) Castlings();
+    if (kQuiet && l_.threats_.checkers == 0 && filter_.Castling()) Castlings();
     return count_;
   }
 
@@ -143,6 +254,7 @@ class cgListing::Pass {
   using V = cgValueModifiers;
 
   std::int8_t At(int square) const { return b_.squares[static_cast<std::size_t>(square)]; }
+
 
   // The side's pawns with neither an opponent's piece nor the en passant square on a diagonal: a
   // captures-only pass skips them all at once.
@@ -159,8 +271,11 @@ class cgListing::Pass {
     if (!kCaptures && !quiet) return;
     const int kind = white_ ? piece : -piece;
     const auto f = static_cast<std::size_t>(from);
+    constexpr bool kOneOfAlike = !kCaptures && Filter::kOneOfAlike;
     if (kind == 6) {
-      if (quiet || (kCaptures && l_.capturesAllowed_ && (cgBits::kTables.kingMasks[f] & enemies_)))
+      if (kOneOfAlike)
+        OneKingStep(from);
+      else if (quiet || (kCaptures && l_.capturesAllowed_ && (cgBits::kTables.kingMasks[f] & enemies_)))
         Jumps(from, cgBits::kTables.king[f], 6, l_.KingSquares(), quiet);
       return;
     }
@@ -177,7 +292,39 @@ class cgListing::Pass {
         break;
       case 2: Slides(from, cgBits::kRookDirs, 4, 2, allowed, quiet); break;
       case 4: Slides(from, cgBits::kBishopDirs, 4, 4, allowed, quiet); break;
-      default: Slides(from, kQueenDirs, 8, 5, allowed, quiet); break;
+      default:
+        if (kOneOfAlike)
+          OneQueenMove(from, allowed);
+        else
+          Slides(from, kQueenDirs, 8, 5, allowed, quiet);
+        break;
+    }
+  }
+
+  // The king's first quiet step in pattern order onto a square the opponent does not reach.
+  void OneKingStep(int from) {
+    const cgBits::Targets& targets = cgBits::kTables.king[static_cast<std::size_t>(from)];
+    for (int i = 0; i < targets.size; ++i) {
+      const int to = targets.squares[static_cast<std::size_t>(i)];
+      if (At(to) == 0 && !l_.Reached(to)) {
+        Put(from, to, cgMoveSet::QuietWeight(6, from, to));
+        return;
+      }
+    }
+  }
+
+  // The queen's first quiet move in pattern order that a pin or a check allows.
+  void OneQueenMove(int from, Set allowed) {
+    for (int d = 0; d < 8; ++d) {
+      const cgBits::Ray& ray = cgBits::RayFrom(d, from);
+      for (int i = 0; i < ray.size; ++i) {
+        const int to = ray.squares[static_cast<std::size_t>(i)];
+        if (At(to) != 0) break;
+        if (allowed & Bit(to)) {
+          Put(from, to, cgMoveSet::QuietWeight(5, from, to));
+          return;
+        }
+      }
     }
   }
 

@@ -9,9 +9,10 @@
 #include "chess/cg_board.h"
 
 struct cgQuietGain {
-  // [code + 6][square]
-  std::array<std::array<int, 64>, 13> most{};
-  std::array<std::array<int, 64>, 13> least{};
+  // [code + 6][square]; a byte each, as the square bonuses are, so that the tables stay small
+  // in the cache.
+  std::array<std::array<std::int8_t, 64>, 13> most{};
+  std::array<std::array<std::int8_t, 64>, 13> least{};
 };
 
 constexpr cgQuietGain BuildQuietGain() {
@@ -39,8 +40,8 @@ constexpr cgQuietGain BuildQuietGain() {
           for (int i = 0; i < ray.size; ++i) consider(ray.squares[static_cast<std::size_t>(i)]);
         }
       }
-      g.most[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = most;
-      g.least[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = least;
+      g.most[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = static_cast<std::int8_t>(most);
+      g.least[static_cast<std::size_t>(code + 6)][static_cast<std::size_t>(from)] = static_cast<std::int8_t>(least);
     }
   }
   return g;
@@ -48,13 +49,26 @@ constexpr cgQuietGain BuildQuietGain() {
 
 inline constexpr cgQuietGain kQuietGain = BuildQuietGain();
 
+// The largest quiet-move gain in its side's favour of each piece code [code + 6], over every
+// square: what one kind of piece can add at most, wherever it stands.
+inline constexpr std::array<int, 13> kQuietGainOfKind = [] {
+  std::array<int, 13> g{};
+  for (std::size_t c = 0; c < 13; ++c)
+    for (std::size_t f = 0; f < 64; ++f) {
+      const int gain = c > 6 ? kQuietGain.most[c][f] : -kQuietGain.least[c][f];
+      g[c] = gain > g[c] ? gain : g[c];
+    }
+  return g;
+}();
+
 // Whether a quiet move of `piece` from `from` may turn out better for its side than kQuietGain
 // says. A pawn about to promote may. A king or corner rook only loses its side castling terms,
 // unless an 8-bit move counter wraps back to zero (`countersFull`: one of them stands at 255).
 constexpr bool cgQuietGainUncovered(int piece, int from, bool countersFull) {
   if ((piece == 1 && from >= 8 && from <= 15) || (piece == -1 && from >= 48 && from <= 55)) return true;
+  if (!countersFull) return false;
   const bool corner = from == 0 || from == 7 || from == 56 || from == 63;
-  return countersFull && (piece == 6 || piece == -6 || ((piece == 2 || piece == -2) && corner));
+  return piece == 6 || piece == -6 || ((piece == 2 || piece == -2) && corner);
 }
 
 // For a white rook [0] or bishop [1] on `from`: the largest square-bonus gain among the first
@@ -84,3 +98,21 @@ constexpr cgRayGain BuildRayGain() {
 }
 
 inline constexpr cgRayGain kRayGain = BuildRayGain();
+
+// The highest quiet-move weight a piece can have from `from`: for a pawn, rook, knight or bishop
+// its side's largest gain in square bonus; a queen's weight depends on `from` alone, a king's is 0.
+constexpr int cgMostQuietWeight(int from, std::int8_t piece) {
+  const int kind = piece < 0 ? -piece : piece;
+  if (kind == 5) return cgMoveSet::QuietWeight(5, from, 0);
+  if (kind == 6) return 0;
+  const auto c = static_cast<std::size_t>(piece + 6), f = static_cast<std::size_t>(from);
+  return piece > 0 ? kQuietGain.most[c][f] : -kQuietGain.least[c][f];
+}
+
+// The same for the first `length` squares of one ray of a rook, bishop or queen.
+constexpr int cgMostRayWeight(int from, std::int8_t piece, int dir, int length) {
+  const int kind = piece < 0 ? -piece : piece;
+  if (kind == 5) return cgMoveSet::QuietWeight(5, from, 0);
+  return kRayGain.best[kind == 2 ? 0 : 1][static_cast<std::size_t>(from)][static_cast<std::size_t>(dir)]
+                      [static_cast<std::size_t>(length)];
+}
