@@ -5,12 +5,17 @@
 // a connection would: no back-end calls reach out and no app-open ad is loaded.
 // `--install-referrer TEXT` makes the install-referrer plug-in answer with TEXT (clicked and
 // installed now), as the store would for an install from a campaign link; without it the plug-in
-// is missing, as on a device that has none.
+// is missing, as on a device that has none. `--hub HOST:PORT` sends every online match to that
+// hub, whichever server number the back-end names.
+// Developer entries for trying online play without hands (scenes/developer_play.h):
+// `--online random|create:CODE|join:CODE` starts that match once the title is up, and
+// `--moves e2e4,e7e5,...` plays the listed moves of the local colour in the online game.
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/main_manager.h"
@@ -29,11 +34,13 @@
 #include "platform/store/prefs.h"
 #include "online/hub_client_initializer.h"
 #include "platform/engine/resources.h"
+#include "scenes/developer_play.h"
 #include "scenes/scene_list.h"
 #include "servicekit/account_deletion_manager.h"
 #include "servicekit/ad_house_network.h"
 #include "servicekit/ad_manager.h"
 #include "servicekit/attribution_manager.h"
+#include "servicekit/hub_address.h"
 #include "servicekit/message_pack_serializer.h"
 #include "servicekit/url.h"
 
@@ -48,6 +55,9 @@ struct GameOptions {
   std::string scene;    // a developer entry: boot this scene instead of the default
   bool offline = false;
   std::optional<std::string> installReferrer;
+  std::optional<std::string> hub;  // none: the hub servers that the back-end names
+  std::optional<developer_play::OnlineEntry> online;
+  std::vector<developer_play::ListedMove> moves;
   std::string error;
 };
 
@@ -73,6 +83,15 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
       options.scene = args[++i];
     } else if (a == "--install-referrer" && hasValue) {
       options.installReferrer = args[++i];
+    } else if (a == "--hub" && hasValue) {
+      options.hub = args[++i];
+    } else if (a == "--online" && hasValue) {
+      options.online = developer_play::ParseOnline(args[++i]);
+      if (!options.online) options.error = "--online needs random, create:CODE or join:CODE";
+    } else if (a == "--moves" && hasValue) {
+      auto moves = developer_play::ParseMoves(args[++i]);
+      if (moves) options.moves = std::move(*moves);
+      else options.error = "--moves needs moves such as e2e4,e7e5 (a promotion as e7e8q)";
     } else {
       options.error = "unknown option " + a;
     }
@@ -123,13 +142,23 @@ void RegisterLoadHooks() {
 int RunGame(const GameOptions& options) {
   if (!options.error.empty()) {
     std::cerr << "chess-game: " << options.error << "\n"
-              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--scene NAME] [--offline]\n"
-                 "                  [--install-referrer TEXT]\n";
+              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--hub HOST:PORT]\n"
+                 "                  [--scene NAME] [--offline] [--install-referrer TEXT]\n"
+                 "  developer entries, to try online play without hands:\n"
+                 "    --online random|create:CODE|join:CODE   start that match once the title is up\n"
+                 "    --moves e2e4,e7e5,...                   play the local colour's moves of the list\n";
     return 2;
   }
   if (!options.backend.empty() && !Tarvo::Url::UseBackend(options.backend)) {
     std::cerr << "chess-game: --backend needs an http(s) address such as http://127.0.0.1:18080\n";
     return 2;
+  }
+  if (options.hub) {
+    auto hub = Tarvo::NormalizeHubAddress(*options.hub);
+    if (!hub || !Tarvo::Url::UseHub(*hub)) {
+      std::cerr << "chess-game: --hub needs HOST:PORT such as 127.0.0.1:50051\n";
+      return 2;
+    }
   }
   store::Prefs::Open(options.store.empty() ? store::Prefs::DefaultPath() : std::filesystem::path(options.store));
   engine::Engine eng;
@@ -138,6 +167,7 @@ int RunGame(const GameOptions& options) {
   };
   InstallPlatform(options.offline, options.installReferrer);
   RegisterLoadHooks();
+  developer_play::Install(options.online, options.moves);
   scenes::RegisterScenes();
   if (!options.scene.empty() && !engine::SceneManager::HasScene(options.scene)) {
     std::cerr << "chess-game: no scene named " << options.scene << "\n";
