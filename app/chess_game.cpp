@@ -9,12 +9,14 @@
 // hub, whichever server number the back-end names.
 // Developer entries for trying online play without hands (scenes/developer_play.h):
 // `--online random|create:CODE|join:CODE` starts that match once the title is up, and
-// `--moves e2e4,e7e5,...` plays the listed moves of the local colour in the online game.
+// `--moves e2e4,e7e5,...` plays the listed moves of the local colour in the online game. Headless,
+// such a game keeps its frames to real time and quits a few seconds after the online game ends.
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -167,7 +169,7 @@ int RunGame(const GameOptions& options) {
   };
   InstallPlatform(options.offline, options.installReferrer);
   RegisterLoadHooks();
-  developer_play::Install(options.online, options.moves);
+  developer_play::Install(options.online, options.moves, options.headless);
   scenes::RegisterScenes();
   if (!options.scene.empty() && !engine::SceneManager::HasScene(options.scene)) {
     std::cerr << "chess-game: no scene named " << options.scene << "\n";
@@ -188,7 +190,13 @@ int RunGame(const GameOptions& options) {
   }
   SaveData::SetLanguage();
   eng.Boot(boot);
+  // Headless frames run as fast as they can, except in an online match started from the command
+  // line: there the match's clocks (the move clock, the wait for the start) must run at the pace
+  // of the other player's game, so each frame keeps to a sixtieth of a second of real time.
+  const bool paced = options.online.has_value();
+  const auto start = std::chrono::steady_clock::now();
   for (long frame = 0; frame < options.frames && !engine::Application::quitRequested(); ++frame) {
+    if (paced) std::this_thread::sleep_until(start + frame * std::chrono::microseconds(16667));
     eng.Step(1 / 60.0f);
   }
   sdk::SdkServices::ShutdownAll();

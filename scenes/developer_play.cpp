@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "frame/title_manager.h"
+#include "platform/engine/application.h"
 #include "online/network_manager_custom.h"
 #include "platform/engine/component.h"
 #include "platform/engine/game_object.h"
@@ -64,12 +65,14 @@ class DeveloperPlay : public engine::Component {
  public:
   std::optional<OnlineEntry> online;
   std::vector<ListedMove> moves;
+  bool quitAfterEnd = false;
 
  protected:
   void Update() override {
     StartOnline();
     PlayListedMove();
     ReportEnd();
+    if (quitAfterEnd && ended_ && ++framesSinceEnd_ == kQuitAfterFrames) engine::Application::Quit();
   }
 
  private:
@@ -147,6 +150,7 @@ class DeveloperPlay : public engine::Component {
     PieceManager* pm = CurrentGame();
     if (!pm || !pm->netPlay || !pm->gameSet || reported_) return;
     reported_ = true;
+    ended_ = true;
     std::string outcome = "no record";
     if (auto record = TaikyokuLogData::FromString(pm->log)) {
       const bool white = pm->White();
@@ -163,6 +167,9 @@ class DeveloperPlay : public engine::Component {
   std::optional<ChessPieceType> pendingPromotion_;
   bool stopped_ = false;
   bool reported_ = false;
+  bool ended_ = false;
+  int framesSinceEnd_ = 0;
+  static constexpr int kQuitAfterFrames = 300;
 };
 
 }  // namespace
@@ -189,14 +196,15 @@ std::optional<std::vector<ListedMove>> ParseMoves(const std::string& text) {
   }
 }
 
-void Install(std::optional<OnlineEntry> online, std::vector<ListedMove> moves) {
+void Install(std::optional<OnlineEntry> online, std::vector<ListedMove> moves, bool quitAfterEnd) {
   if (!online && moves.empty()) return;
   engine::LoadHooks::Register(engine::LoadPhase::AfterFirstScene,
-                              [online = std::move(online), moves = std::move(moves)] {
+                              [online = std::move(online), moves = std::move(moves), quitAfterEnd] {
                                 engine::GameObject* go = engine::GameObject::Create("DeveloperPlay");
                                 auto* driver = go->AddComponent<DeveloperPlay>();
                                 driver->online = online;
                                 driver->moves = moves;
+                                driver->quitAfterEnd = quitAfterEnd;
                                 engine::DontDestroyOnLoad(go);
                               });
 }

@@ -36,7 +36,9 @@ std::optional<OnlineEntry> ParseOnline(const std::string& text);
 // Comma-separated moves such as "e2e4" or "e7e8q" (q, r, b or n); nullopt when any is malformed.
 std::optional<std::vector<ListedMove>> ParseMoves(const std::string& text);
 
-// Puts the driver on a persistent object once the first scene is up.
-void Install(std::optional<OnlineEntry> online, std::vector<ListedMove> moves);
+// Puts the driver on a persistent object once the first scene is up. With quitAfterEnd the game
+// quits a few seconds after an online game has ended, long enough for its last move to reach the
+// other player before the stream closes.
+void Install(std::optional<OnlineEntry> online, std::vector<ListedMove> moves, bool quitAfterEnd);
 
 }  // namespace developer_play
