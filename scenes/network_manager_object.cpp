@@ -14,16 +14,17 @@ using engine::GameObject;
 using namespace ui_kit;
 
 // Darker than a dialog's filter: while a join runs nothing under it can be reached.
-constexpr Color kOverlay{0, 0, 0, 0.75f};
+constexpr Color kOverlay{0, 0, 0, 0.8f};
 
 void BuildLoadingOverlay(NetworkManagerCustom* manager, GameObject* canvas) {
   engine::Image* overlay = MakeImage("LoadingObject", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0}, kOverlay);
   overlay->rectTransform()->Stretch();
   GameObject* layer = overlay->gameObject();
-  MakeText("LoadingText", layer, {0.5f, 0.5f}, {0, 120}, {900, 140}, "net2", 52);
-  MakeText("LoadingSubText", layer, {0.5f, 0.5f}, {0, 10}, {900, 90}, "net14", 40);
+  GameObject* window = MakeImage("LoadingWindow", layer, {0.5f, 0.5f}, {0, 0}, {860, 520}, palette::panel)->gameObject();
+  MakeText("LoadingText", window, {0.5f, 0.5f}, {0, 130}, {800, 140}, "net2", 52);
+  MakeText("LoadingSubText", window, {0.5f, 0.5f}, {0, 20}, {800, 90}, "net14", 40);
   engine::Ref<NetworkManagerCustom> ref(manager);
-  MenuButton("LoadingCancelButton", layer, {0.5f, 0.5f}, {0, -200}, {400, 120}, "net11", [ref] {
+  MenuButton("LoadingCancelButton", window, {0.5f, 0.5f}, {0, -160}, {400, 120}, "net11", [ref] {
     if (ref) ref->Disconnect();
   }, true);
   layer->SetActive(false);
