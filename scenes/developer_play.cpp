@@ -83,7 +83,11 @@ class DeveloperPlay : public engine::Component {
     if (engine::SceneManager::GetActiveScene().name() != scenes::kTitle) return;
     NetworkManagerCustom* manager = NetworkManagerCustom::Instance.get();
     const auto& servers = NetworkManagerCustom::OnlineJsonData;
-    if (!manager || !servers) return;
+    if (!manager || !servers) {
+      if (!toldWaiting_) engine::Log::Info(std::string(kPrefix) + "waiting for the back-end to name its hub servers");
+      toldWaiting_ = true;
+      return;
+    }
     if ((online->isFriend ? servers->friendServerNo : servers->serverNo) <= 0) {
       engine::Log::Error(std::string(kPrefix) + "the back-end offers no hub server for this kind of match");
       onlineStarted_ = true;
@@ -162,6 +166,7 @@ class DeveloperPlay : public engine::Component {
   }
 
   bool onlineStarted_ = false;
+  bool toldWaiting_ = false;
   engine::Ref<PieceManager> game_;
   std::optional<size_t> touchedPly_;
   std::optional<ChessPieceType> pendingPromotion_;
