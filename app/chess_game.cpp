@@ -35,6 +35,7 @@
 #include "platform/sdk/sdk_services.h"
 #include "platform/store/prefs.h"
 #include "online/hub_client_initializer.h"
+#include "online/online_play_link.h"
 #include "platform/engine/resources.h"
 #include "scenes/developer_play.h"
 #include "scenes/scene_list.h"
@@ -136,6 +137,7 @@ void RegisterLoadHooks() {
   AccountDeletionManagerBase::RegisterLoadHook();
   MessagePackInitialize::Register();
   engine::LoadHooks::Register(engine::LoadPhase::BeforeFirstScene, &ServiceDefinition::HubClientInitializer::Register);
+  engine::LoadHooks::Register(engine::LoadPhase::BeforeFirstScene, &OnlinePlayHooks::Install);
   MainManager::Register();
   Tarvo::Ad::AdManager::Register();
   Tarvo::AttributionManager::Register();

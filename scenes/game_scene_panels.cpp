@@ -1,5 +1,5 @@
 // The windows of "Game" that open over the board: promotion choice, settings, take-back
-// question, online and ad overlays, the debug buttons, the result panel and its save dialog.
+// question, the ad overlay, the debug buttons, the result panel and its save dialog.
 #include "frame/localization.h"
 #include "frame/options.h"
 #include "frame/save_data.h"
@@ -97,8 +97,6 @@ void BuildOverlays(PieceManager& pm, GameObject* canvas) {
     go->SetActive(false);
     return go;
   };
-  pm.waitingDialog = hidden("WaitingDialog", {820, 420}, palette::panel);
-  pm.matchingCanvas = hidden("MatchingCanvas", {1080, 1920}, palette::panel);
   pm.adloadingObject = hidden("AdLoading", {1080, 1920}, {0, 0, 0, 0.6f});
   GameObject* debug = MakeImage("Debug", canvas, {0, 1}, {160, -420}, {300, 420}, {0, 0, 0, 0.3f})->gameObject();
   pm.debugObject = debug;
@@ -223,6 +221,7 @@ void BuildPanels(PieceManager& pm, GameObject* canvas, const BoardPictures& pict
   BuildPrevTwoDialog(pm, canvas);
   BuildOverlays(pm, canvas);
   BuildResultPanel(pm, canvas);
+  BuildOnline(pm, canvas);
   BuildKnightTour(pm, canvas);
   // A replayed game's result leaves its steps in reach: they lie over the panel's shade.
   if (pm.kifuPlayObject) pm.kifuPlayObject->transform()->SetAsLastSibling();

@@ -20,6 +20,9 @@ void BuildBoard(PieceManager& pm, engine::GameObject* board, const BoardPictures
 void BuildHud(PieceManager& pm, engine::GameObject* canvas, const BoardPictures& pictures);
 // Promotion choice, settings window, confirmation dialogs, overlays and the result panel.
 void BuildPanels(PieceManager& pm, engine::GameObject* canvas, const BoardPictures& pictures);
+// The online exchange and its overlay, the waiting dialog, the opponent-found screen and the
+// result panel's rematch and lost-connection box; after the result panel exists.
+void BuildOnline(PieceManager& pm, engine::GameObject* canvas);
 // The knight's-tour panel, answer offer and help, its result buttons and debug actions; after
 // the result panel and the debug panel exist.
 void BuildKnightTour(PieceManager& pm, engine::GameObject* canvas);

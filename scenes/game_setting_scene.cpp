@@ -118,11 +118,11 @@ GameObject* BuildFriendDialog(GameObject* canvas) {
   engine::Ref<FriendMatchManager> ref(friends);
   MakeText("FriendMatchText", d.frame, {0.5f, 1}, {0, -90}, {860, 100}, "net6", 44);
   friends->createInputField = MakeCodeField("CreateInputField", d.frame, -240);
-  MenuButton("CreateFriendMatchButton", d.frame, {0.5f, 1}, {270, -240}, {280, 110}, "net18", [ref] {
+  MenuButton("CreateFriendMatchButton", d.frame, {0.5f, 1}, {270, -240}, {280, 110}, "net19", [ref] {
     if (ref) ref->CreateFriendMatch();
   });
   friends->findInputField = MakeCodeField("FindInputField", d.frame, -420);
-  MenuButton("FindFriendMatchButton", d.frame, {0.5f, 1}, {270, -420}, {280, 110}, "net19", [ref] {
+  MenuButton("FindFriendMatchButton", d.frame, {0.5f, 1}, {270, -420}, {280, 110}, "net20", [ref] {
     if (ref) ref->FindFriendMatch();
   });
   engine::Ref<GameObject> dialog(d.root);

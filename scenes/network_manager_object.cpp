@@ -33,8 +33,8 @@ void BuildLoadingOverlay(NetworkManagerCustom* manager, GameObject* canvas) {
 
 void BuildFriendMatchError(NetworkManagerCustom* manager, GameObject* canvas) {
   MenuDialog d = MakeMenuDialog("FriendMatchError", canvas, {860, 460});
-  engine::Text* same = MakeText("SamePasswordText", d.frame, {0.5f, 1}, {0, -150}, {800, 200}, "net16", 44);
-  engine::Text* notFound = MakeText("NotFindText", d.frame, {0.5f, 1}, {0, -150}, {800, 200}, "net17", 44);
+  engine::Text* same = MakeText("SamePasswordText", d.frame, {0.5f, 1}, {0, -150}, {800, 200}, "net17", 44);
+  engine::Text* notFound = MakeText("NotFindText", d.frame, {0.5f, 1}, {0, -150}, {800, 200}, "net18", 44);
   engine::Ref<GameObject> panel(d.root);
   MenuButton("FriendMatchErrorClose", d.frame, {0.5f, 0}, {0, 100}, {320, 110}, "t16",
              [panel] { dialog_display::Close(panel.get()); }, true);

@@ -117,3 +117,71 @@ write("form", {
     "broken_escape": "name=%G1&x=%",
     "number": "-2147483648",
 })
+
+
+def fnv1a(name):
+    """A hub method id: FNV-1a 32 of the name, read as a signed 32-bit integer."""
+    h = 2166136261
+    for c in name.encode():
+        h = ((h ^ c) * 16777619) & 0xFFFFFFFF
+    return h - (1 << 32) if h >= 1 << 31 else h
+
+
+def request(message_id, method, args):
+    return pack([message_id, fnv1a(method), args])
+
+
+def on(stream, frame):
+    """One frame from a stream in the hub target's input: the stream, two length bytes, the frame."""
+    return bytes([stream]) + struct.pack(">H", len(frame)) + frame
+
+
+PINGS, STREAM_ENDS, PAST_READY = b"\x03", b"\x04", b"\x07"
+# The hub target reads the string "room" as the room its stream last joined.
+MOVE = [0, 0, [2950, 4, 1, 4, 3, 0, 0], 1]
+paired = (on(0, request(1, "Join", ["alice", 0, "1.0", ""])) + on(1, request(1, "Join", ["bob", 0, "1.0", ""])) +
+          on(0, request(2, "Ready", ["room", "alice", 0, True])) + on(1, request(2, "Ready", ["room", "bob", 0, True])))
+write("hub_frame", {
+    # The issue's first call, byte for byte.
+    "check_alive": on(0, bytes.fromhex("9301d2ce66249892a2753100")),
+    "move_resign_rematch": paired + on(0, request(3, "Act", ["room", "alice", 0, MOVE])) +
+    on(1, request(3, "Act", ["room", "bob", 0, [1, 0, [], 3]])) +
+    on(0, request(4, "Act", ["room", "alice", 0, [0, 0, [1], 4]])) +
+    on(1, request(4, "Act", ["room", "bob", 0, [1, 0, [1], 4]])),
+    "forged_move": paired + on(1, request(3, "Act", ["room", "bob", 0, [0, 0, [9999, 8, 1, 4, 3, 2, 0], 1]])),
+    "friend_code": on(0, request(1, "FriendCreateOrJoin", ["alice", 0, "1.0", "", True, "ABC123"])) +
+    on(1, request(1, "FriendCreateOrJoin", ["bob", 0, "1.0", "", False, "ABC123"])) +
+    on(2, request(1, "FriendCreateOrJoin", ["carol", 0, "1.0", "", False, "ABC123"])) +
+    on(2, request(2, "FriendCreateOrJoin", ["carol", 0, "1.0", "", True, "ABC123"])),
+    "ready_missing": on(0, request(1, "Join", ["alice", 0, "1.0", ""])) +
+    on(1, request(1, "Join", ["bob", 0, "1.0", ""])) + on(0, request(2, "Ready", ["room", "alice", 0, True])) +
+    PAST_READY,
+    "pings_unanswered": on(0, request(1, "Join", ["alice", 0, "1.0", ""])) + PINGS * 8,
+    "leave_and_end": paired + on(0, request(3, "Leave", ["room", "alice", 0])) + STREAM_ENDS,
+    "same_user_twice": on(0, request(1, "Join", ["alice", 0, "1.0", ""])) +
+    on(1, request(1, "Join", ["alice", 0, "1.0", ""])) + on(2, request(1, "Join", ["bob", 0, "1.0", ""])) +
+    on(0, request(2, "FriendCreateOrJoin", ["alice", 0, "1.0", "", True, "XYZ"])) +
+    on(1, request(2, "FriendCreateOrJoin", ["alice", 0, "1.0", "", False, "XYZ"])),
+    "one_way": on(0, pack([fnv1a("CheckAlive"), ["alice", 0]])),
+    "unknown_method": on(0, request(1, "Connect", [])),
+    "not_a_frame": on(0, b"\xc1\x93\x01"),
+})
+
+# The client target: the call to make (0 Join ... 5 Act, with message id 1), then the hub's frames.
+def frames(*items):
+    return b"".join(struct.pack(">H", len(f)) + f for f in items)
+
+
+member = ["r", 0, "", [True, 30.0, 1]]
+write("hub_client_frame", {
+    # The issue's reply to CheckAlive, and its OnCheckAlive push.
+    "check_alive_reply": b"\x04" + frames(bytes.fromhex("9301d2ce662498c3"), bytes.fromhex("92ce56bf1d49c0")),
+    "join_reply": b"\x00" + frames(pack([1, fnv1a("Join"), [member, True, False, ""]]),
+                                   pack([fnv1a("OnJoin"), [[member, ["r", 1, "", None]]]])),
+    "ready_reply": b"\x03" + frames(pack([1, fnv1a("Ready"), [1, 30.0, [member]]]),
+                                    pack([fnv1a("OnAct"), [[member], [[1, 0, [2950, 4, 6, 4, 4, 0, 0], 1]]]])),
+    "error_frame": b"\x05" + frames(pack([1, 5, "d", "m"])),
+    "nil_join_result": b"\x01" + frames(pack([1, fnv1a("FriendCreateOrJoin"), None])),
+    "wrong_method": b"\x02" + frames(pack([1, fnv1a("Ready"), True])),
+    "unknown_push": b"\x04" + frames(pack([12345, None]), pack([99, fnv1a("CheckAlive"), True])),
+})
