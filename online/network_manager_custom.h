@@ -65,6 +65,24 @@ class NetworkManagerCustom : public engine::Component {
  protected:
   void Start() override;
   void OnDestroy() override;
+
+ private:
+  void SetUpSubscriptions();
+  void OnJoinResult(const ServiceDefinition::JoinResult& result);
+  void OnMemberList(const ServiceDefinition::JoinResponse& response);
+  void OnTransportFailure(int32_t disconnectType);
+  // A join that ended without a match: the state goes back to offline, so the next "Game" load
+  // is an ordinary game and not a wait for an opponent.
+  void AbandonJoin();
+  // The host waits in "Game" while its room dies: the waiting controller says so.
+  void TellWaitingHost();
+  engine::Task<> OnlinePlayRoutine(bool isFriend, bool isCreate, std::string password);
+  engine::Task<> LeaveRoom();
+  engine::Routine MatchSuccess();
+  void PostNetPlay();
+  // Queued on objectSubject, so it runs on the main loop after whatever is queued before it.
+  void QueueLoading(bool shown);
+  void SetLoading(bool shown);
 };
 
 // The random-match button.

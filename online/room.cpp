@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "online/hub_client_initializer.h"
+#include "online/network_manager_custom.h"
 #include "online/online_game_parameter.h"
 #include "online/room_text.h"
 #include "platform/engine/engine.h"
@@ -25,11 +26,6 @@ using ServiceDefinition::StreamingHubClient;
 namespace {
 
 Room* g_instance = nullptr;
-
-std::function<std::optional<OnlineJson>()>& OnlineJsonSource() {
-  static std::function<std::optional<OnlineJson>()> source;
-  return source;
-}
 
 // Until the start-up manager owns the queue, the Room empties it once per frame.
 struct LogQueue {
@@ -77,20 +73,14 @@ Room* Room::Instance() {
   return g_instance;
 }
 
-void Room::SetOnlineJsonSource(std::function<std::optional<OnlineJson>()> source) {
-  OnlineJsonSource() = std::move(source);
-}
-
 bool Room::SetIsFriend(std::optional<bool> value) {
   isFriend = value;
   return !GetHost(value).empty();
 }
 
 std::string Room::GetHost(std::optional<bool> isFriend) {
-  auto& source = OnlineJsonSource();
-  if (!source || !isFriend) return "";
-  std::optional<OnlineJson> data = source();
-  if (!data) return "";
+  const std::optional<OnlineJson>& data = NetworkManagerCustom::OnlineJsonData;
+  if (!data || !isFriend) return "";
   int32_t n = *isFriend ? data->friendServerNo : data->serverNo;
   return n > 0 ? Tarvo::Url::Hub(n) : "";
 }

@@ -54,11 +54,9 @@ class Room : public engine::Component, public ServiceDefinition::IRoomHubReceive
   // scene loads. Null while quitting when none is left.
   static Room* Instance();
 
-  // Where GetHost finds the back-end's last good online reply. Until the matchmaking manager
-  // sets it, there is none and no hub exists.
-  static void SetOnlineJsonSource(std::function<std::optional<OnlineJson>()> source);
-
   bool SetIsFriend(std::optional<bool> isFriend);
+  // From the back-end's last good online reply (NetworkManagerCustom::OnlineJsonData): empty
+  // without one, or when the chosen kind of match has no server.
   static std::string GetHost(std::optional<bool> isFriend);
 
   engine::Task<> SetUp();

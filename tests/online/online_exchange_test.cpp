@@ -190,6 +190,10 @@ TEST_F(ExchangeTest, ThePlayersOwnDisconnectIsIgnoredAndTheOpponentsEndsTheMatch
   EXPECT_EQ(side->network->connectType, ConnectType::Matching);
   Push({Cmd(CommandType::Disconnect, {}, 1)});
   EXPECT_EQ(side->network->connectType, ConnectType::None);
+  harness.Step(2);
+  ASSERT_TRUE(side->pm->gameSet);
+  EXPECT_EQ(side->ShownResult(), TaikyokuLogData::WIN);
+  EXPECT_EQ(side->pm->ResultReason(), ResultType::Disconnect);
 }
 
 TEST_F(ExchangeTest, WithoutGameStartTheMatchEndsAfterTenSecondsWithTheReadyFlagUp) {
@@ -201,6 +205,10 @@ TEST_F(ExchangeTest, WithoutGameStartTheMatchEndsAfterTenSecondsWithTheReadyFlag
   harness.StepSeconds(0.3f);
   EXPECT_TRUE(side->network->isReady);
   EXPECT_EQ(side->network->connectType, ConnectType::None);
+  harness.Step(2);
+  ASSERT_TRUE(side->pm->gameSet);
+  EXPECT_EQ(side->ShownResult(), TaikyokuLogData::WIN);  // the network is reachable in tests
+  EXPECT_EQ(side->pm->ResultReason(), ResultType::Disconnect);
   // A GameStart after the timeout still sets both flags.
   Push({Cmd(CommandType::GameStart, {}, -1)});
   EXPECT_TRUE(side->exchange->isNetPlayStart);
@@ -223,6 +231,10 @@ TEST_F(ExchangeTest, ATransportFailureBeforeGameStartEndsTheMatchAtOnce) {
   harness.Step(3);
   EXPECT_TRUE(side->network->isReady);  // so the controller takes the lost connection
   EXPECT_EQ(side->network->connectType, ConnectType::None);
+  harness.Step(2);
+  ASSERT_TRUE(side->pm->gameSet);
+  EXPECT_EQ(side->ShownResult(), TaikyokuLogData::LOSE);
+  EXPECT_EQ(side->pm->ResultReason(), ResultType::Disconnect);
 }
 
 TEST_F(ExchangeTest, AfterGameStartTransportFailuresAreLeftToMatchmaking) {

@@ -184,6 +184,9 @@ TEST_P(OpponentGoneTest, TheMatchEndsAsADisconnection) {
   }
   ASSERT_TRUE(f.StepUntil([&] { return side.network->connectType == ConnectType::None; }));
   EXPECT_TRUE(side.network->isReady);
+  ASSERT_TRUE(f.StepUntil([&] { return side.pm->gameSet; }));
+  EXPECT_EQ(side.ShownResult(), TaikyokuLogData::WIN);
+  EXPECT_EQ(side.pm->ResultReason(), PieceManager::ResultType::Disconnect);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, OpponentGoneTest,

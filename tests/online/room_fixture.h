@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "online/hub_client_initializer.h"
+#include "online/network_manager_custom.h"
 #include "online/online_game_parameter.h"
 #include "online/online_log.h"
 #include "online/room.h"
@@ -42,6 +43,7 @@ class RoomFixture {
  public:
   RoomFixture() {
     Room::IsQuit = false;
+    NetworkManagerCustom::OnlineJsonData.reset();
     OnlineGameParameter::FRCheckAlive = 10.0f;
     OnlineGameParameter::RunJoinRetryMax = 2;
     OnlineGameParameter::ShutdownType = 0;
@@ -57,17 +59,15 @@ class RoomFixture {
     harness.Step();
     log.Clear();  // lines the previous test's Room queued as it went
   }
-  ~RoomFixture() { Room::SetOnlineJsonSource(nullptr); }
+  ~RoomFixture() { NetworkManagerCustom::OnlineJsonData.reset(); }
 
   // Both kinds of match go to server 1, which is the loopback hub.
   void PointAt(int port) {
     Tarvo::Url::UseHub("127.0.0.1:" + std::to_string(port));
-    Room::SetOnlineJsonSource([] {
-      OnlineJson servers;
-      servers.serverNo = 1;
-      servers.friendServerNo = 1;
-      return std::optional<OnlineJson>(servers);
-    });
+    OnlineJson servers;
+    servers.serverNo = 1;
+    servers.friendServerNo = 1;
+    NetworkManagerCustom::OnlineJsonData = servers;
   }
   // Frames of 1/60 s with a few real milliseconds between them, so loopback gRPC keeps up with
   // the fake clock and no deadline of the Room passes while the hub is answering.

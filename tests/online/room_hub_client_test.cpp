@@ -184,11 +184,12 @@ TEST(HubClientInitializer, RegistersOnce) {
 
 TEST(HubArgumentResolver, OnlyTheSixTuplesHaveFormattersAndAnswersAreKept) {
   const auto& resolver = HubArgumentResolver::Instance();
-  int before = HubArgumentResolverGetFormatterHelper::LookupCount();
+  // The first ask may have come earlier in this process; after it, answers come from the cache.
   using NotArgs = std::tuple<int, int>;
   EXPECT_EQ(resolver.GetFormatter<NotArgs>(), nullptr);
+  int afterFirst = HubArgumentResolverGetFormatterHelper::LookupCount();
   EXPECT_EQ(resolver.GetFormatter<NotArgs>(), nullptr);
-  EXPECT_EQ(HubArgumentResolverGetFormatterHelper::LookupCount(), before + 1);
+  EXPECT_EQ(HubArgumentResolverGetFormatterHelper::LookupCount(), afterFirst);
   EXPECT_NE(resolver.GetFormatter<ActArgs>(), nullptr);
   EXPECT_NE(resolver.GetFormatter<FriendCreateOrJoinArgs>(), nullptr);
 }

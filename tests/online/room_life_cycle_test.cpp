@@ -39,12 +39,10 @@ TEST_P(RoomHostTest, AHubExistsOnlyForAKnownServerOfTheChosenKind) {
   const HostCase& c = GetParam();
   Tarvo::Url::UseHub("127.0.0.1");
   if (c.haveReply) {
-    Room::SetOnlineJsonSource([c] {
-      OnlineJson servers;
-      servers.serverNo = c.serverNo;
-      servers.friendServerNo = c.friendServerNo;
-      return std::optional<OnlineJson>(servers);
-    });
+    OnlineJson servers;
+    servers.serverNo = c.serverNo;
+    servers.friendServerNo = c.friendServerNo;
+    NetworkManagerCustom::OnlineJsonData = servers;
   }
   EXPECT_EQ(f.room->SetIsFriend(c.isFriend), c.hubExists);
   if (c.hubExists) return;
@@ -80,11 +78,9 @@ TEST(RoomHostPort, AHostMayNameItsPortAndOtherwiseGetsTheHubPort) {
 TEST(RoomLifeCycle, TheFriendHubIsAddressedOnTheHubPort) {
   RoomFixture f;
   Tarvo::Url::UseHub("127.0.0.1");
-  Room::SetOnlineJsonSource([] {
-    OnlineJson servers;
-    servers.friendServerNo = 3;
-    return std::optional<OnlineJson>(servers);
-  });
+  OnlineJson servers;
+  servers.friendServerNo = 3;
+  NetworkManagerCustom::OnlineJsonData = servers;
   ASSERT_TRUE(f.room->SetIsFriend(true));
   auto connecting = f.room->Connect();
   f.harness.Step(2);
