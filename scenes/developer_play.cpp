@@ -70,6 +70,7 @@ class DeveloperPlay : public engine::Component {
  protected:
   void Update() override {
     StartOnline();
+    ReportFriendError();
     PlayListedMove();
     ReportEnd();
     if (quitAfterEnd && ended_ && ++framesSinceEnd_ == kQuitAfterFrames) engine::Application::Quit();
@@ -99,6 +100,18 @@ class DeveloperPlay : public engine::Component {
     TitleManager::SetKnightTourStatic(false);
     PieceManager::LoadKifuNo = 0;
     manager->OnlinePlay(online->isFriend, online->isCreate, online->code);
+  }
+
+  // A friend room that could not be made or found ends the try: nobody is left to play.
+  void ReportFriendError() {
+    NetworkManagerCustom* manager = NetworkManagerCustom::Instance.get();
+    if (!onlineStarted_ || ended_ || !manager || !manager->friendMatchError ||
+        !manager->friendMatchError->activeInHierarchy())
+      return;
+    const bool same = manager->samePasswordText && manager->samePasswordText->activeSelf();
+    engine::Log::Error(std::string(kPrefix) + "the friend room failed: " +
+                       (same ? "the code is already in use" : "no room has this code"));
+    ended_ = true;
   }
 
   // A new game (a rematch, or the host's second load of "Game") starts the list again.

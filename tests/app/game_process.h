@@ -8,12 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -60,6 +62,18 @@ class GameProcess {
     waitpid(pid_, &status, 0);
     pid_ = 0;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  // Whether the log shows text before the game ends (checked ten times a second, a minute at most).
+  bool WaitForLog(const std::string& text) const {
+    for (int i = 0; i < 600; ++i) {
+      if (Log().find(text) != std::string::npos) return true;
+      // Left for Wait to collect: only look whether the game has ended.
+      siginfo_t info{};
+      if (waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) != 0 || info.si_pid != 0)
+        return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
   }
   std::string Log() const {
     std::ifstream in(log_);

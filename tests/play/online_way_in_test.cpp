@@ -7,8 +7,11 @@
 #include <tuple>
 
 #include "online/network_manager_custom.h"
+#include "online/room.h"
 #include "platform/engine/ui_input_field.h"
 #include "play/board_view.h"
+#include "servicekit/records/online_json.h"
+#include "servicekit/url.h"
 #include "tests/play/menu_fixture.h"
 
 namespace {
@@ -17,6 +20,8 @@ class OnlineWayInTest : public MenuTest {
  protected:
   void SetUp() override {
     MenuTest::SetUp();
+    // An earlier test's engine went as a quitting game does, and took the Room with it.
+    Room::IsQuit = false;
     NetworkManagerCustom::OnlineJsonData.reset();
     SaveData::SetDispNetPlay(true);
   }
@@ -131,6 +136,86 @@ TEST_F(OnlineWayInTest, TheLoadingOverlayKeepsTouchesFromTheBoardAndItsCancelLea
   EXPECT_FALSE(pm->moveEffectList[3][4]->Shown());
 
   ASSERT_TRUE(Click("LoadingCancelButton"));
-  harness->Step(5);
+  harness->Step(1);
   EXPECT_EQ(manager->connectType, NetworkManagerCustom::ConnectType::None);
+  EXPECT_TRUE(harness->StepUntilWithWorkers([&] { return !Shown(manager->loadingObject); }));
 }
+
+// A room code counts as typed, nothing trimmed: five characters do nothing at all, six start the
+// join of that kind (the match log of a replay is left behind).
+using CodeCase = std::tuple<const char*, const char*, const char*, const char*, bool>;
+class FriendCodeTest : public OnlineWayInTest, public ::testing::WithParamInterface<CodeCase> {};
+
+TEST_P(FriendCodeTest, OnlyACodeOfSixCharactersStartsTheJoin) {
+  auto [name, field, button, typed, starts] = GetParam();
+  OnlineJson servers;
+  servers.serverNo = 1;
+  servers.friendServerNo = 1;
+  NetworkManagerCustom::OnlineJsonData = servers;
+  Tarvo::Url::UseHub("127.0.0.1:1");
+  OpenChoice();
+  ASSERT_TRUE(Click("FriendMatchButton"));
+  harness->Step(40);
+  PieceManager::LoadKifuNo = 4;
+  ASSERT_TRUE(Tap(field));
+  input->Type(typed);
+  harness->Step(1);
+  ASSERT_EQ(harness->FindComponent<engine::InputField>(field)->text(), typed);
+  ASSERT_TRUE(Click(button));
+  harness->Step(1);
+  EXPECT_EQ(Manager()->isFriendMatch, starts);
+  EXPECT_EQ(PieceManager::LoadKifuNo, starts ? 0 : 4);
+  if (!starts) {
+    harness->Step(10);
+    EXPECT_FALSE(Shown(Manager()->loadingObject));
+    EXPECT_EQ(Manager()->connectType, NetworkManagerCustom::ConnectType::None);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codes, FriendCodeTest,
+    ::testing::Values(CodeCase{"CreateFive", "CreateInputField", "CreateFriendMatchButton", "ABC12", false},
+                      CodeCase{"CreateSix", "CreateInputField", "CreateFriendMatchButton", "ABC123", true},
+                      CodeCase{"JoinFive", "FindInputField", "FindFriendMatchButton", "ABC12", false},
+                      CodeCase{"JoinSix", "FindInputField", "FindFriendMatchButton", "ABC123", true},
+                      CodeCase{"JoinFiveWithSpace", "FindInputField", "FindFriendMatchButton", "AB 12", false},
+                      CodeCase{"JoinSpacesCount", "FindInputField", "FindFriendMatchButton", " ABC1 ", true}),
+    [](const ::testing::TestParamInfo<CodeCase>& info) { return std::string(std::get<0>(info.param)); });
+
+// The random match button goes through ChooseNetPlay: a match, never a replay or a knight's tour.
+TEST_F(OnlineWayInTest, TheRandomMatchButtonStartsARandomJoin) {
+  OnlineJson servers;
+  servers.serverNo = 1;
+  NetworkManagerCustom::OnlineJsonData = servers;
+  Tarvo::Url::UseHub("127.0.0.1:1");
+  OpenChoice();
+  PieceManager::LoadKifuNo = 4;
+  PieceManager::KnightTour = true;
+  ASSERT_TRUE(Click("RandomMatchButton"));
+  harness->Step(1);
+  EXPECT_EQ(PieceManager::LoadKifuNo, 0);
+  EXPECT_FALSE(PieceManager::KnightTour);
+  EXPECT_FALSE(Manager()->isFriendMatch);
+}
+
+// The friend error panel says which way the code failed, over the loading overlay's place.
+class FriendErrorTest : public OnlineWayInTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(FriendErrorTest, ThePanelShowsTheOneMessageThatFits) {
+  Boot();
+  NetworkManagerCustom* manager = Manager();
+  manager->loadingObject->SetActive(true);
+  manager->OpenFriendMatchError(GetParam());
+  harness->Step(40);
+  EXPECT_FALSE(Shown(manager->loadingObject));
+  EXPECT_TRUE(Shown(manager->friendMatchError));
+  EXPECT_EQ(Shown(manager->samePasswordText), GetParam());
+  EXPECT_EQ(Shown(manager->notFindText), !GetParam());
+  ASSERT_TRUE(Click("FriendMatchErrorClose"));
+  EXPECT_TRUE(harness->StepUntil([&] { return !Shown(manager->friendMatchError); }, 60));
+}
+
+INSTANTIATE_TEST_SUITE_P(Reasons, FriendErrorTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "CodeInUse" : "NoSuchRoom");
+                         });
