@@ -131,14 +131,17 @@ class DeveloperPlay : public engine::Component {
     PieceManager* pm = CurrentGame();
     NetworkManagerCustom* manager = NetworkManagerCustom::Instance.get();
     if (!pm || !pm->netPlay || !manager || !manager->isReady || pm->gameSet || stopped_) return;
-    if (pm->whiteTurn != pm->White() || pm->AnimationNow()) return;
+    if (pm->whiteTurn != pm->White()) return;
+    // A pending promotion holds the turn (AnimationNow says so) until its window is answered.
     if (pendingPromotion_) {
-      if (!pm->promotionObject || !pm->promotionObject->activeInHierarchy()) return;
+      if (pm->AnimationNowOnly() || !pm->promotionObject || !pm->promotionObject->activeInHierarchy()) return;
       // What the promotion window's buttons call.
       pm->PromotionSuccess(*pendingPromotion_, true);
+      engine::Log::Info(std::string(kPrefix) + "promoted to " + PieceTypeName(*pendingPromotion_));
       pendingPromotion_.reset();
       return;
     }
+    if (pm->AnimationNow()) return;
     const size_t ply = static_cast<size_t>(pm->nante);
     if (touchedPly_ && *touchedPly_ == ply) {
       Stop("move " + moves[ply].text + " was not taken");
@@ -156,6 +159,7 @@ class DeveloperPlay : public engine::Component {
     }
     touchedPly_ = ply;
     pendingPromotion_ = m.promotion;
+    engine::Log::Info(std::string(kPrefix) + "played " + m.text);
   }
 
   void Stop(const std::string& why) {

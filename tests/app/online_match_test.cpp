@@ -18,6 +18,8 @@ namespace {
 
 // Scholar's mate: white mates on f7 with its fourth move.
 constexpr const char* kScholarsMate = "e2e4,e7e5,d1h5,b8c6,f1c4,g8f6,h5f7";
+// A pawn runs to a8, becomes a queen on the far side's promotion window and mates on c8.
+constexpr const char* kPromotionMate = "e2e4,d7d5,e4d5,c7c6,d5c6,d8d6,c6b7,b8d7,b7a8q,a7a6,a8c8";
 // A bound for a game that never gets to its end; a finished match quits well before it.
 constexpr const char* kFrameCap = "7200";
 
@@ -45,14 +47,15 @@ class OnlineMatchTest : public ::testing::Test {
     if (!dir_.empty()) std::filesystem::remove_all(dir_);
   }
 
-  std::unique_ptr<GameProcess> StartGame(const std::string& player, const std::string& online) {
+  std::unique_ptr<GameProcess> StartGame(const std::string& player, const std::string& online,
+                                         const std::string& moves) {
     const std::filesystem::path home = dir_ / player;
     return std::make_unique<GameProcess>(
         CHESS_GAME_EXE, home,
         std::vector<std::string>{"--headless", "--frames", kFrameCap, "--store", (home / "prefs.dat").string(),
                                  "--backend", "http://127.0.0.1:" + std::to_string(backend_->Port()), "--hub",
                                  "127.0.0.1:" + std::to_string(hub_->Port()), "--online", online, "--moves",
-                                 kScholarsMate});
+                                 moves});
   }
 
   // Both games end with white's checkmate; one of them played white, the other black.
@@ -74,17 +77,18 @@ class OnlineMatchTest : public ::testing::Test {
 };
 
 TEST_F(OnlineMatchTest, AFriendRoomMatchEndsInWhitesCheckmateForBothPlayers) {
-  auto host = StartGame("alice", "create:ABC123");
+  auto host = StartGame("alice", "create:ABC123", kScholarsMate);
   // As between two friends, the code is passed on once its room exists.
   ASSERT_TRUE(host->WaitForLog("JoinSuccess")) << host->Log();
-  auto guest = StartGame("bob", "join:ABC123");
+  auto guest = StartGame("bob", "join:ABC123", kScholarsMate);
   ExpectWhiteMates(*host, *guest);
 }
 
-TEST_F(OnlineMatchTest, ARandomMatchPairsTheTwoGames) {
-  auto a = StartGame("alice", "random");
-  auto b = StartGame("bob", "random");
+TEST_F(OnlineMatchTest, ARandomMatchPairsTheTwoGamesAndAPromotionReachesTheOtherSide) {
+  auto a = StartGame("alice", "random", kPromotionMate);
+  auto b = StartGame("bob", "random", kPromotionMate);
   ExpectWhiteMates(*a, *b);
+  EXPECT_NE((a->Log() + b->Log()).find("Developer play: promoted to Queen"), std::string::npos);
 }
 
 }  // namespace
