@@ -61,6 +61,7 @@ struct GameOptions {
   std::optional<std::string> hub;  // none: the hub servers that the back-end names
   std::optional<developer_play::OnlineEntry> online;
   std::vector<developer_play::ListedMove> moves;
+  bool help = false;
   std::string error;
 };
 
@@ -69,7 +70,9 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool hasValue = i + 1 < args.size();
-    if (a == "--headless") {
+    if (a == "--help") {
+      options.help = true;
+    } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--frames" && hasValue) {
       char* end = nullptr;
@@ -143,14 +146,20 @@ void RegisterLoadHooks() {
   Tarvo::AttributionManager::Register();
 }
 
+constexpr const char* kUsage =
+    "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--hub HOST:PORT]\n"
+    "                  [--scene NAME] [--offline] [--install-referrer TEXT]\n"
+    "  developer entries, to try online play without hands:\n"
+    "    --online random|create:CODE|join:CODE   start that match once the title is up\n"
+    "    --moves e2e4,e7e5,...                   play the local colour's moves of the list\n";
+
 int RunGame(const GameOptions& options) {
+  if (options.help) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (!options.error.empty()) {
-    std::cerr << "chess-game: " << options.error << "\n"
-              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--hub HOST:PORT]\n"
-                 "                  [--scene NAME] [--offline] [--install-referrer TEXT]\n"
-                 "  developer entries, to try online play without hands:\n"
-                 "    --online random|create:CODE|join:CODE   start that match once the title is up\n"
-                 "    --moves e2e4,e7e5,...                   play the local colour's moves of the list\n";
+    std::cerr << "chess-game: " << options.error << "\n" << kUsage;
     return 2;
   }
   if (!options.backend.empty() && !Tarvo::Url::UseBackend(options.backend)) {
