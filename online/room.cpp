@@ -216,9 +216,13 @@ void Room::ConnectAction(User& target) {
   options.log = Room::Log;
   std::weak_ptr<ServiceDefinition::IRoomHubReceiver> receiver = Self();
   target.client = StreamingHubClient::Connect(channel, receiver, "", options);
-  auto ended = target.client->WaitForDisconnect();
-  ended->Then([ended] {
-    if (!ended->Succeeded()) Log("WaitForDisconnect: " + ErrorText(ended->Error()));
+  // Weak: the signal keeps its callbacks, and one holding the signal would keep a client that
+  // never ends its stream alive for ever.
+  auto signal = target.client->WaitForDisconnect();
+  std::weak_ptr<ServiceDefinition::HubSignal> ended = signal;
+  signal->Then([ended] {
+    auto signal = ended.lock();
+    if (signal && !signal->Succeeded()) Log("WaitForDisconnect: " + ErrorText(signal->Error()));
   });
 }
 

@@ -128,8 +128,10 @@ void Room::OnCheckAlive() {
   auto disconnected = disconnectedSubject;
   // Runs on the thread that completes the call; only the time of the reply is written on the
   // main loop, where the watch reads it.
-  call->Then([call, weak, disconnected] {
-    if (!call->Succeeded()) return;
+  std::weak_ptr<ServiceDefinition::HubCall<bool>> answer = call;
+  call->Then([answer, weak, disconnected] {
+    auto call = answer.lock();
+    if (!call || !call->Succeeded()) return;
     if (call->Result()) {
       Log("CheckAlive = true");
     } else {
