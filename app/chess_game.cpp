@@ -5,12 +5,19 @@
 // a connection would: no back-end calls reach out and no app-open ad is loaded.
 // `--install-referrer TEXT` makes the install-referrer plug-in answer with TEXT (clicked and
 // installed now), as the store would for an install from a campaign link; without it the plug-in
-// is missing, as on a device that has none.
+// is missing, as on a device that has none. `--hub HOST:PORT` sends every online match to that
+// hub, whichever server number the back-end names.
+// Developer entries for trying online play without hands (scenes/developer_play.h):
+// `--online random|create:CODE|join:CODE` starts that match once the title is up, and
+// `--moves e2e4,e7e5,...` plays the listed moves of the local colour in the online game. Headless,
+// such a game keeps its frames to real time and quits a few seconds after the online game ends.
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "frame/main_manager.h"
@@ -30,11 +37,13 @@
 #include "online/hub_client_initializer.h"
 #include "online/online_play_link.h"
 #include "platform/engine/resources.h"
+#include "scenes/developer_play.h"
 #include "scenes/scene_list.h"
 #include "servicekit/account_deletion_manager.h"
 #include "servicekit/ad_house_network.h"
 #include "servicekit/ad_manager.h"
 #include "servicekit/attribution_manager.h"
+#include "servicekit/hub_address.h"
 #include "servicekit/message_pack_serializer.h"
 #include "servicekit/url.h"
 
@@ -49,6 +58,10 @@ struct GameOptions {
   std::string scene;    // a developer entry: boot this scene instead of the default
   bool offline = false;
   std::optional<std::string> installReferrer;
+  std::optional<std::string> hub;  // none: the hub servers that the back-end names
+  std::optional<developer_play::OnlineEntry> online;
+  std::vector<developer_play::ListedMove> moves;
+  bool help = false;
   std::string error;
 };
 
@@ -57,7 +70,9 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     bool hasValue = i + 1 < args.size();
-    if (a == "--headless") {
+    if (a == "--help") {
+      options.help = true;
+    } else if (a == "--headless") {
       options.headless = true;
     } else if (a == "--frames" && hasValue) {
       char* end = nullptr;
@@ -74,6 +89,15 @@ GameOptions ParseOptions(const std::vector<std::string>& args) {
       options.scene = args[++i];
     } else if (a == "--install-referrer" && hasValue) {
       options.installReferrer = args[++i];
+    } else if (a == "--hub" && hasValue) {
+      options.hub = args[++i];
+    } else if (a == "--online" && hasValue) {
+      options.online = developer_play::ParseOnline(args[++i]);
+      if (!options.online) options.error = "--online needs random, create:CODE or join:CODE";
+    } else if (a == "--moves" && hasValue) {
+      auto moves = developer_play::ParseMoves(args[++i]);
+      if (moves) options.moves = std::move(*moves);
+      else options.error = "--moves needs moves such as e2e4,e7e5 (a promotion as e7e8q)";
     } else {
       options.error = "unknown option " + a;
     }
@@ -122,16 +146,32 @@ void RegisterLoadHooks() {
   Tarvo::AttributionManager::Register();
 }
 
+constexpr const char* kUsage =
+    "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--hub HOST:PORT]\n"
+    "                  [--scene NAME] [--offline] [--install-referrer TEXT]\n"
+    "  developer entries, to try online play without hands:\n"
+    "    --online random|create:CODE|join:CODE   start that match once the title is up\n"
+    "    --moves e2e4,e7e5,...                   play the local colour's moves of the list\n";
+
 int RunGame(const GameOptions& options) {
+  if (options.help) {
+    std::cout << kUsage;
+    return 0;
+  }
   if (!options.error.empty()) {
-    std::cerr << "chess-game: " << options.error << "\n"
-              << "usage: chess-game [--headless] [--frames N] [--store FILE] [--backend URL] [--scene NAME] [--offline]\n"
-                 "                  [--install-referrer TEXT]\n";
+    std::cerr << "chess-game: " << options.error << "\n" << kUsage;
     return 2;
   }
   if (!options.backend.empty() && !Tarvo::Url::UseBackend(options.backend)) {
     std::cerr << "chess-game: --backend needs an http(s) address such as http://127.0.0.1:18080\n";
     return 2;
+  }
+  if (options.hub) {
+    auto hub = Tarvo::NormalizeHubAddress(*options.hub);
+    if (!hub || !Tarvo::Url::UseHub(*hub)) {
+      std::cerr << "chess-game: --hub needs HOST:PORT such as 127.0.0.1:50051\n";
+      return 2;
+    }
   }
   store::Prefs::Open(options.store.empty() ? store::Prefs::DefaultPath() : std::filesystem::path(options.store));
   engine::Engine eng;
@@ -140,6 +180,7 @@ int RunGame(const GameOptions& options) {
   };
   InstallPlatform(options.offline, options.installReferrer);
   RegisterLoadHooks();
+  developer_play::Install(options.online, options.moves, options.headless);
   scenes::RegisterScenes();
   if (!options.scene.empty() && !engine::SceneManager::HasScene(options.scene)) {
     std::cerr << "chess-game: no scene named " << options.scene << "\n";
@@ -160,7 +201,13 @@ int RunGame(const GameOptions& options) {
   }
   SaveData::SetLanguage();
   eng.Boot(boot);
+  // Headless frames run as fast as they can, except in an online match started from the command
+  // line: there the match's clocks (the move clock, the wait for the start) must run at the pace
+  // of the other player's game, so each frame keeps to a sixtieth of a second of real time.
+  const bool paced = options.online.has_value();
+  const auto start = std::chrono::steady_clock::now();
   for (long frame = 0; frame < options.frames && !engine::Application::quitRequested(); ++frame) {
+    if (paced) std::this_thread::sleep_until(start + frame * std::chrono::microseconds(16667));
     eng.Step(1 / 60.0f);
   }
   sdk::SdkServices::ShutdownAll();

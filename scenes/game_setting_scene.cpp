@@ -4,9 +4,11 @@
 #include <string>
 
 #include "frame/widgets/dialog_display.h"
+#include "online/network_manager_custom.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_dropdown.h"
+#include "platform/engine/ui_input_field.h"
 #include "play/game_setting_manager.h"
 #include "scenes/scene_list.h"
 #include "scenes/title_scene.h"
@@ -101,11 +103,50 @@ GameObject* MakeCover(const std::string& name, GameObject* parent, float y, floa
   return cover;
 }
 
+engine::InputField* MakeCodeField(const std::string& name, GameObject* parent, float y) {
+  engine::Image* box = MakeImage(name, parent, {0.5f, 1}, {-150, y}, {500, 110}, kField);
+  auto* field = box->gameObject()->AddComponent<engine::InputField>();
+  field->SetTextComponent(MakeText("Text", box->gameObject(), {0.5f, 0.5f}, {0, 0}, {460, 100}, "", 44, kFieldText,
+                                   engine::TextAnchor::MiddleLeft));
+  return field;
+}
+
+// The friend-room screen: a new code to create a room with, or the code a friend has made.
+GameObject* BuildFriendDialog(GameObject* canvas) {
+  MenuDialog d = MakeMenuDialog("FriendMatchDialog", canvas, {940, 760});
+  auto* friends = d.root->AddComponent<FriendMatchManager>();
+  engine::Ref<FriendMatchManager> ref(friends);
+  MakeText("FriendMatchText", d.frame, {0.5f, 1}, {0, -90}, {860, 100}, "net6", 44);
+  friends->createInputField = MakeCodeField("CreateInputField", d.frame, -240);
+  MenuButton("CreateFriendMatchButton", d.frame, {0.5f, 1}, {270, -240}, {280, 110}, "net19", [ref] {
+    if (ref) ref->CreateFriendMatch();
+  });
+  friends->findInputField = MakeCodeField("FindInputField", d.frame, -420);
+  MenuButton("FindFriendMatchButton", d.frame, {0.5f, 1}, {270, -420}, {280, 110}, "net20", [ref] {
+    if (ref) ref->FindFriendMatch();
+  });
+  engine::Ref<GameObject> dialog(d.root);
+  MenuButton("FriendMatchClose", d.frame, {0.5f, 0}, {0, 100}, {320, 110}, "t16",
+             [dialog] { dialog_display::Close(dialog.get()); }, true);
+  return d.root;
+}
+
+// The online choice: a random opponent, or a friend met through a room code. It writes nothing
+// to the stored settings; the match decides colour and variants.
 void BuildChooseDialog(GameSettingManager* gs, GameObject* canvas) {
-  MenuDialog d = MakeMenuDialog("OnlineChooseDialog", canvas, {860, 480});
+  MenuDialog d = MakeMenuDialog("OnlineChooseDialog", canvas, {860, 660});
   GameObject* layer = d.root;
   GameObject* window = d.frame;
-  MakeText("OnlineChooseText", window, {0.5f, 1}, {0, -150}, {800, 200}, "net15", 44);
+  MakeText("OnlineChooseText", window, {0.5f, 1}, {0, -90}, {800, 100}, "net12", 48);
+  auto* random = layer->AddComponent<ChooseNetPlay>();
+  engine::Ref<ChooseNetPlay> randomRef(random);
+  MenuButton("RandomMatchButton", window, {0.5f, 1}, {0, -230}, {560, 120}, "net0", [randomRef] {
+    if (randomRef) randomRef->NetworkPlay();
+  });
+  // Made after the choice, so that it lies above it.
+  engine::Ref<GameObject> friendDialog(BuildFriendDialog(canvas));
+  MenuButton("FriendMatchButton", window, {0.5f, 1}, {0, -380}, {560, 120}, "net1",
+             [friendDialog] { dialog_display::Open(friendDialog.get()); });
   engine::Ref<GameObject> dialog(layer);
   MenuButton("OnlineChooseClose", window, {0.5f, 0}, {0, 100}, {320, 110}, "t16",
              [dialog] { dialog_display::Close(dialog.get()); }, true);

@@ -14,6 +14,7 @@
 #include "frame/widgets/dialog_open_close.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
+#include "scenes/network_manager_object.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
 #include "servicekit/general.h"
@@ -197,6 +198,8 @@ void BuildTitleScene() {
   // The back-end's settings for this run: the update prompt, the rating prompt's counts and
   // texts, the online switches and the exit dialog's link.
   GameObject::Create("GeneralController")->AddComponent<GeneralController>();
+  // Matchmaking starts here: it asks the back-end for the hub servers once per run.
+  BuildNetworkManagerObject();
 
   auto* music = GameObject::Create("Music")->AddComponent<PlaySound>();
   music->_bgm = true;

@@ -72,19 +72,21 @@ class MatchmakingTest : public hub_test::HubTest {
     HubTest::TearDown();
   }
 
-  // Boots the title, puts the matchmaking object into it and lets it ask the back-end.
+  // Boots the title and lets its matchmaking object ask the back-end.
   void BootTitle(bool waitForOnline = true) {
     harness = std::make_unique<test_support::Harness>();
     scenes::RegisterScenes();
     harness->Boot(scenes::kTitle);
-    nm = AddMatchmaker("NetworkManager");
+    // The title holds the matchmaking object with its overlays.
+    nm = harness->FindAny<NetworkManagerCustom>();
+    ASSERT_NE(nm, nullptr);
     harness->Step();
     if (waitForOnline) {
       ASSERT_TRUE(Serve([] { return NetworkManagerCustom::OnlineJsonData.has_value(); }));
       harness->Step(2);  // the subscriptions are set up from the queue
     }
   }
-  // A root object with the matchmaking component and its overlays, as the scene holds them.
+  // A further root object with the matchmaking component and overlays of its own.
   NetworkManagerCustom* AddMatchmaker(const std::string& name) {
     auto* go = engine::GameObject::Create(name);
     auto* m = go->AddComponent<NetworkManagerCustom>();

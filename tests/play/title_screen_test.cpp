@@ -159,7 +159,7 @@ TEST_F(TitleTest, TheOnlineButtonIsLockedUntilOnlinePlayIsOffered) {
   harness->Step(40);
   EXPECT_EQ(harness->ActiveSceneName(), scenes::kGameSetting);
   EXPECT_NE(harness->Find("OnlineChooseDialog"), nullptr);
-  EXPECT_EQ(harness->TextOf("OnlineChooseText"), Localization::GetText("net15"));
+  EXPECT_EQ(harness->TextOf("OnlineChooseText"), Localization::GetText("net12"));
   EXPECT_EQ(PieceManager::LoadKifuNo, 4);
   EXPECT_TRUE(SaveData::CPUFellow());
   ASSERT_TRUE(Click("OnlineChooseClose"));
