@@ -28,21 +28,18 @@ void ChooseNetPlay::NetworkPlay() {
   PieceManager::LoadKifuNo = 0;
 }
 
-void FriendMatchManager::CreateFriendMatch() {
-  if (!createInputField) return;
-  const std::string code = createInputField->text();
+// A code shorter than a room code does nothing and shows nothing.
+void FriendMatchManager::FriendMatch(const engine::InputField* field, bool isCreate) {
+  if (!field) return;
+  const std::string code = field->text();
   if (!LongEnough(code)) return;
   InitGame();
-  StartOnlinePlay(true, true, code);
+  StartOnlinePlay(true, isCreate, code);
 }
 
-void FriendMatchManager::FindFriendMatch() {
-  if (!findInputField) return;
-  const std::string code = findInputField->text();
-  if (!LongEnough(code)) return;
-  InitGame();
-  StartOnlinePlay(true, false, code);
-}
+void FriendMatchManager::CreateFriendMatch() { FriendMatch(createInputField.get(), true); }
+
+void FriendMatchManager::FindFriendMatch() { FriendMatch(findInputField.get(), false); }
 
 void FriendMatchManager::InitGame() {
   TitleManager::SetKnightTourStatic(false);

@@ -206,12 +206,8 @@ void NetworkManagerCustom::TellWaitingHost() {
   if (waiting->changeResultUI) waiting->changeResultUI->Disconnect();
 }
 
-void NetworkManagerCustom::AbandonJoin() {
-  connectType = ConnectType::None;
-  isHost = false;
-  StopCoroutine(matchSuccess);
-  matchSuccess = engine::Coroutine();
-}
+// Offline again, so the next "Game" is an ordinary game and not a wait for an opponent.
+void NetworkManagerCustom::AbandonJoin() { InitNetPlay(); }
 
 // --- the match is made ---
 
@@ -244,10 +240,7 @@ void NetworkManagerCustom::PostNetPlay() {
 // --- leaving ---
 
 void NetworkManagerCustom::Disconnect() {
-  connectType = ConnectType::None;
-  isHost = false;
-  StopCoroutine(matchSuccess);
-  matchSuccess = engine::Coroutine();
+  InitNetPlay();
   // A made match is left by the leave answer the result panel sends first.
   if (!matchingEnd) LeaveRoom().Forget();
 }

@@ -102,4 +102,7 @@ class FriendMatchManager : public engine::Component {
   void CreateFriendMatch();
   void FindFriendMatch();
   void InitGame();
+
+ private:
+  void FriendMatch(const engine::InputField* field, bool isCreate);
 };
