@@ -176,7 +176,6 @@ void BuildTitleScene() {
   menu("ComputerVsComputerButton", "t19", match([] { ToSetUp(true, true); }));
   // With online play offered, the set-up screen's person is the online opponent.
   engine::Button* net = menu("NetPlayButton", "t6", match([] { ToSetUp(false, false); }));
-  net->GetComponentInChildren<engine::Text>()->SetColor({0.1f, 0.12f, 0.16f, 1});
   title->netPlayButton = net;
   engine::Image* lock = MakePicture("NetPlayLock", net->gameObject(), {1, 0.5f}, {-60, 0}, {80, 80},
                                     TextSprite("✕", {80, 80}), {0.35f, 0.1f, 0.1f, 1});
