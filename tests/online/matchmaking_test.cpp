@@ -369,7 +369,8 @@ TEST_F(EntryTest, WithoutAServerForTheKindOfMatchTheButtonsDoNothing) {
 
 TEST_F(EntryTest, ALaterInstanceStaysInertAndOnlyTheFirstSurvivesSceneLoads) {
   BootTitle();
-  EXPECT_TRUE(log.Contains("Shutdown"));  // the start-up wound down any earlier connection
+  // The start-up winds down any earlier connection; the wind-down starts on a worker.
+  EXPECT_TRUE(harness->StepUntilWithWorkers([&] { return log.Contains("Shutdown"); }));
   NetworkManagerCustom* second = AddMatchmaker("SecondManager");
   harness->Step(3);
   EXPECT_EQ(NetworkManagerCustom::Instance.get(), nm);
