@@ -29,13 +29,6 @@ constexpr const char* kGameScene = "Game";
 
 bool HasRoom(const JoinResult& result) { return result.RoomMember.RoomId && !result.RoomMember.RoomId->empty(); }
 
-// Whatever connection a previous run of the flow left is wound down. The Room does the work on
-// the main loop, where its state lives; the worker only starts it.
-engine::Task<> ResetTransportFromWorker() {
-  auto start = [] { Room::Shutdown(true).Forget(); };
-  co_await engine::RunOnWorker(start);
-}
-
 }  // namespace
 
 NetworkManagerCustom::ConnectType NetworkManagerCustom::GetConnectType() {
@@ -50,7 +43,7 @@ void NetworkManagerCustom::Start() {
   engine::DontDestroyOnLoad(transform()->root()->gameObject());
   // Made now, so its main-loop pump listens before the first SetUp sends to it.
   Room::Instance();
-  ResetTransportFromWorker().Forget();
+  ResetTransport().Forget();
 
   objectSubject.ObserveOnMainThread()
       .Subscribe([](const std::function<void()>& action) {
@@ -64,6 +57,16 @@ void NetworkManagerCustom::Start() {
       if (self) self->SetUpSubscriptions();
     });
   });
+}
+
+// Whatever connection a previous run of the flow left is wound down, on the main loop where the
+// Room's state lives, and the first join waits for it: started from a worker, the wind-down could
+// land after a quick join and dispose the connection that join had just made.
+engine::Task<> NetworkManagerCustom::ResetTransport() {
+  engine::Ref<NetworkManagerCustom> self(this);
+  resetting_ = true;
+  co_await Room::Shutdown(true);
+  if (self) resetting_ = false;
 }
 
 // Its subscriptions and routines end with the object, and Instance reads as none once it goes.
@@ -117,6 +120,9 @@ engine::Task<> NetworkManagerCustom::OnlinePlayRoutine(bool isFriend, bool isCre
   QueueLoading(true);
   std::string failure;
   try {
+    auto resetDone = [self] { return !self || !self->resetting_; };
+    if (resetting_) co_await engine::WaitUntil(resetDone);
+    if (!self) co_return;
     Room* room = Room::Instance();
     if (!room) throw std::runtime_error("the Room is gone");
     room->SetIsFriend(isFriend);

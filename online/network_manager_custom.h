@@ -76,10 +76,15 @@ class NetworkManagerCustom : public engine::Component {
   void AbandonJoin();
   // The host waits in "Game" while its room dies: the waiting controller says so.
   void TellWaitingHost();
+  engine::Task<> ResetTransport();
   engine::Task<> OnlinePlayRoutine(bool isFriend, bool isCreate, std::string password);
   engine::Task<> LeaveRoom();
   engine::Routine MatchSuccess();
   void PostNetPlay();
+
+  // The start-up's wind-down of an earlier connection is still under way; a join waits for it,
+  // or the wind-down would dispose the connection the join has just made.
+  bool resetting_ = false;
   // Queued on objectSubject, so it runs on the main loop after whatever is queued before it.
   void QueueLoading(bool shown);
   void SetLoading(bool shown);
