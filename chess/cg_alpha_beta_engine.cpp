@@ -242,12 +242,25 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool bound
   int n = listing.Visit<true, false>(
       [&](const cgUnblockedMove& m) {
         if (decided) return;
-        score(m);
-        decided = cut && cutWeight == cgValueModifiers::AlphaBeta_Weight_Capture;
-        if (decided) {
-          leafKiller_ = m;
-          listing.Stop();
+        const int v = board.ScoreAfter(m, scoreNow);
+        if (reaches(v)) {
+          // Only a capture of a king weighs less than 127: the first such stays the cut-off child
+          // until a heavier one reaches.
+          if (m.positionalVal == cgValueModifiers::AlphaBeta_Weight_Capture) {
+            decided = cut = true;
+            cutWeight = m.positionalVal;
+            cutValue = v;
+            leafKiller_ = m;
+            listing.Stop();
+            return;
+          }
+          if (!cut) {
+            cut = true;
+            cutWeight = m.positionalVal;
+            cutValue = v;
+          }
         }
+        if (better(v, best)) best = v;
       },
       cgListing::NoQuiet{});
   if (cut) return cutValue;
