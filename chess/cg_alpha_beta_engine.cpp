@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 #include "chess/cg_board_listing.h"
 #include "chess/cg_quiet_gain.h"
@@ -221,8 +222,11 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool bound
     if (maximizing ? v >= beta : v <= alpha) return v;
   }
   // Better for the side to move, and beyond the window's far side.
-  auto better = [maximizing](int a, int b) { return maximizing ? a > b : a < b; };
-  auto reaches = [&](int v) { return maximizing ? v >= beta : v <= alpha; };
+  // Both read as the maximizing side's tests on scores turned to the side to move's view.
+  const std::int64_t sign = maximizing ? 1 : -1;
+  const std::int64_t farSide = maximizing ? std::int64_t{beta} : -std::int64_t{alpha};
+  auto better = [sign](int a, int b) { return sign * a > sign * b; };
+  auto reaches = [sign, farSide](int v) { return sign * v >= farSide; };
   int best = maximizing ? INT_MIN : INT_MAX;
   bool cut = false;
   int cutWeight = 0;
@@ -242,12 +246,25 @@ int cgAlphaBetaEngine::BestLeaf(int alpha, int beta, bool maximizing, bool bound
   int n = listing.Visit<true, false>(
       [&](const cgUnblockedMove& m) {
         if (decided) return;
-        score(m);
-        decided = cut && cutWeight == cgValueModifiers::AlphaBeta_Weight_Capture;
-        if (decided) {
-          leafKiller_ = m;
-          listing.Stop();
+        const int v = board.ScoreAfter(m, scoreNow);
+        if (reaches(v)) {
+          // Only a capture of a king weighs less than 127: the first such stays the cut-off child
+          // until a heavier one reaches.
+          if (m.positionalVal == cgValueModifiers::AlphaBeta_Weight_Capture) {
+            decided = cut = true;
+            cutWeight = m.positionalVal;
+            cutValue = v;
+            leafKiller_ = m;
+            listing.Stop();
+            return;
+          }
+          if (!cut) {
+            cut = true;
+            cutWeight = m.positionalVal;
+            cutValue = v;
+          }
         }
+        if (better(v, best)) best = v;
       },
       cgListing::NoQuiet{});
   if (cut) return cutValue;

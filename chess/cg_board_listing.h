@@ -217,8 +217,9 @@ class cgListing::Pass {
       const Set pawns = at(sign), knights = at(3 * sign), rooks = at(2 * sign), bishops = at(4 * sign),
                 queens = at(5 * sign);
       const Set occupied = b_._occupied();
+      const Set kings = at(6 * sign);
       // A lone king seldom takes anything: passed over at once with no opponent's piece beside it.
-      if (const Set king = at(6 * sign);
+      if (const Set king = kings;
           king && !(king & (king - 1)) && !(cgBits::kTables.kingMasks[std::countr_zero(king)] & enemies_))
         own &= ~king;
       while (own && !l_.stopped_) {
@@ -239,6 +240,21 @@ class cgListing::Pass {
             reach = l_.capturesAllowed_ ? cgBits::kTables.kingMasks[f] : 0;
           targets_ = reach & enemies_;
           if (!targets_) continue;
+          // Most pieces that reach anything have a single capture that a pin or a check allows:
+          // taken at once, without walking the piece's pattern (which would hand over just that
+          // one). A king keeps the walk: its targets need the opponent's reach.
+          if (!(kings & b)) {
+            if (!l_.capturesAllowed_ || !l_.checkAnswers_) continue;
+            const Set pinLine = (l_.threats_.pinned & b) ? l_.threats_.PinLine(from) : ~Set{0};
+            const Set allowed = targets_ & l_.checkAnswers_ & pinLine;
+            if (!allowed) continue;
+            if (!(allowed & (allowed - 1))) {
+              const int to = std::countr_zero(allowed);
+              const std::int8_t target = At(to);
+              Put(from, to, target == 6 || target == -6 ? V::AlphaBeta_Weight_Check : V::AlphaBeta_Weight_Capture);
+              continue;
+            }
+          }
         }
         Piece(from);
       }
