@@ -5,19 +5,13 @@
 #include <utility>
 
 #include "platform/engine/log.h"
+#include "servicekit/setting_lines.h"
 #include "platform/engine/random.h"
 #include "platform/engine/resources.h"
 #include "platform/store/prefs.h"
 
 namespace Tarvo::Ad {
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
 
 std::optional<bool> ParseBool(const std::string& v) {
   if (v == "true" || v == "1") return true;
@@ -94,26 +88,19 @@ std::function<void(const std::shared_ptr<AdJson>&)> AdManager::OnLoaded;
 
 std::shared_ptr<AdManager> AdManager::Parse(const std::string& text) {
   auto manager = std::make_shared<AdManager>();
-  std::istringstream in(text);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    size_t eq = line.find('=');
-    std::string key = eq == std::string::npos ? "" : Trim(line.substr(0, eq));
-    std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
+  ForEachSettingLine(text, [&manager](const SettingLine& s) {
     bool ok = false;
-    if (key == "useLastData") {
-      auto flag = ParseBool(value);
+    if (s.key == "useLastData") {
+      auto flag = ParseBool(s.value);
       if (flag) manager->_useLastData = *flag;
       ok = flag.has_value();
-    } else if (key == "row") {
-      auto row = ParseRow(value);
+    } else if (s.key == "row") {
+      auto row = ParseRow(s.value);
       if (row) manager->_useDefaultData.push_back(*row);
       ok = row.has_value();
     }
-    if (!ok) engine::Log::Error("Ad/AdManager: line " + std::to_string(number) + " is not understood; skipped");
-  }
+    if (!ok) engine::Log::Error("Ad/AdManager: line " + std::to_string(s.number) + " is not understood; skipped");
+  });
   return manager;
 }
 

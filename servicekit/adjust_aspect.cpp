@@ -8,11 +8,11 @@
 namespace Tarvo {
 
 std::optional<engine::Rect> AdjustAspect::Viewport(float screenW, float screenH, float ratioW, float ratioH) {
-  // A screen without size (a window being made) or a ratio without one has nothing to keep.
+  // A window that is still opening reports zero pixels; there is nothing to fit into it yet.
   if (!(screenW > 0 && screenH > 0 && ratioW > 0 && ratioH > 0)) return std::nullopt;
   const float wanted = std::min(ratioW, ratioH) / std::max(ratioW, ratioH);
   const float screen = std::min(screenW, screenH) / std::max(screenW, screenH);
-  // The share of the screen the picture takes along the axis that gets the bars.
+  // How much of the screen's width, or height, the fitted picture covers.
   const float barredWidth = (screenH / ratioH * ratioW) / screenW;
   const float barredHeight = (screenW / ratioW * ratioH) / screenH;
   float vw = 1, vh = 1;

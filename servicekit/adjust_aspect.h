@@ -1,6 +1,6 @@
-// Puts bars above and below, or beside, what a camera draws, so the picture keeps 9:16 (or the
-// ratio the scene sets) whatever screen the game runs on. It acts when the component is enabled
-// and does not follow later screen changes.
+// Fits a camera's picture into the largest centred rectangle of 9:16 (or another ratio a scene
+// picks) on any screen, leaving black margins. The viewport is set when the component is enabled
+// and not redone when the window changes later: the game's own window keeps its shape itself.
 #pragma once
 
 #include <optional>
@@ -30,8 +30,8 @@ class AdjustAspect : public engine::Cloneable<AdjustAspect> {
   static void Adjust(engine::GameObject* gameObject, float width, float height);
   static void Adjust(engine::GameObject* gameObject);
 
-  // The centred viewport for a screen of screenW x screenH pixels and a wanted ratio of
-  // ratioW x ratioH; nullopt when either size is not positive (the camera is left as it is).
+  // The centred viewport for a screen of screenW x screenH pixels and a ratio of ratioW:ratioH;
+  // nullopt when a size is not positive, and the camera then keeps its viewport.
   static std::optional<engine::Rect> Viewport(float screenW, float screenH, float ratioW, float ratioH);
 
   void RemapReferences(const engine::CloneMap& map) override { map.Remap(target); }

@@ -4,6 +4,7 @@
 
 #include "platform/engine/load_hooks.h"
 #include "platform/engine/log.h"
+#include "servicekit/setting_lines.h"
 #include "platform/engine/resources.h"
 #include "platform/sdk/attribution.h"
 #include "platform/sdk/sdk_services.h"
@@ -19,12 +20,6 @@ std::shared_ptr<AttributionManager>& Slot() {
   return manager;
 }
 
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  size_t e = s.find_last_not_of(" \t\r");
-  return b == std::string::npos ? "" : s.substr(b, e - b + 1);
-}
-
 std::shared_ptr<AttributionManager> LoadAsset() {
   auto text = engine::Resources::ReadText(AttributionManager::kResourcePath);
   return text ? AttributionManager::Parse(*text) : std::make_shared<AttributionManager>();
@@ -34,19 +29,12 @@ std::shared_ptr<AttributionManager> LoadAsset() {
 
 std::shared_ptr<AttributionManager> AttributionManager::Parse(const std::string& text) {
   auto manager = std::make_shared<AttributionManager>();
-  std::istringstream in(text);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    size_t eq = line.find('=');
-    std::string key = eq == std::string::npos ? "" : Trim(line.substr(0, eq));
-    std::string value = eq == std::string::npos ? "" : Trim(line.substr(eq + 1));
-    if (key == "attributionKey") manager->_attributionKey = value;
-    else if (key == "android") manager->_appId.android = value;
-    else if (key == "ios") manager->_appId.ios = value;
-    else engine::Log::Error("AttributionManager: line " + std::to_string(number) + " is not understood; skipped");
-  }
+  ForEachSettingLine(text, [&manager](const SettingLine& s) {
+    if (s.key == "attributionKey") manager->_attributionKey = s.value;
+    else if (s.key == "android") manager->_appId.android = s.value;
+    else if (s.key == "ios") manager->_appId.ios = s.value;
+    else engine::Log::Error("AttributionManager: line " + std::to_string(s.number) + " is not understood; skipped");
+  });
   return manager;
 }
 

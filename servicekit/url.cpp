@@ -4,17 +4,11 @@
 #include <sstream>
 
 #include "platform/engine/log.h"
+#include "servicekit/setting_lines.h"
 #include "platform/engine/resources.h"
 
 namespace Tarvo {
 namespace {
-
-std::string Trim(const std::string& s) {
-  size_t b = 0, e = s.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(s[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(s[e - 1]))) --e;
-  return s.substr(b, e - b);
-}
 
 bool ParseBool(const std::string& v) { return v == "true" || v == "1"; }
 
@@ -66,18 +60,12 @@ std::string Url::HubURL::Domain(int32_t server) const {
 
 std::shared_ptr<Url> Url::Parse(const std::string& text) {
   auto url = std::make_shared<Url>();
-  std::istringstream in(text);
-  std::string line;
-  for (int number = 1; std::getline(in, line); ++number) {
-    line = Trim(line);
-    if (line.empty() || line[0] == '#') continue;
-    size_t eq = line.find('=');
-    if (eq == std::string::npos) {
-      engine::Log::Error("Url: line " + std::to_string(number) + " has no \"=\"; skipped");
-      continue;
-    }
-    Apply(*url, Trim(line.substr(0, eq)), Trim(line.substr(eq + 1)));
-  }
+  ForEachSettingLine(text, [&url](const SettingLine& s) {
+    if (s.hasEquals)
+      Apply(*url, s.key, s.value);
+    else
+      engine::Log::Error("Url: line " + std::to_string(s.number) + " has no \"=\"; skipped");
+  });
   return url;
 }
 

@@ -81,7 +81,7 @@ TEST_F(AspectMisuse, AZeroScreenOrANonPositiveTargetLeavesTheViewport) {
   AdjustAspect::Adjust(cam, 0, 16);
   AdjustAspect::Adjust(cam, 9, -16);
   EXPECT_EQ(cam->rect(), before);
-  // A window that is still being made can report a size of nothing.
+  // Zero pixels, as a window reports while it opens.
   EXPECT_FALSE(AdjustAspect::Viewport(0, 0, 9, 16));
   EXPECT_FALSE(AdjustAspect::Viewport(1080, 0, 9, 16));
 }
