@@ -17,6 +17,7 @@
 #include "platform/engine/rect_transform.h"
 #include "platform/store/prefs.h"
 #include "tests/desktop/xvfb_display.h"
+#include "tests/support/temp_dir.h"
 
 namespace desktop_test {
 
@@ -93,8 +94,13 @@ class WindowFixture : public ::testing::Test {
       }
     return n;
   }
-  // Screenshots go to the temporary folder, for a person to look at when a test fails.
-  static std::string Shot(const std::string& name) { return (std::filesystem::temp_directory_path() / name).string(); }
+  // Screenshots go to the test's own folder, kept for a person to look at when the test fails.
+  std::string Shot(const std::string& name) {
+    shots.KeepOnFailure();
+    return (shots / name).string();
+  }
+
+  test_support::TempDir shots{"window-test"};
 
   std::unique_ptr<XvfbDisplay> xvfb;
   std::unique_ptr<engine::Engine> eng;

@@ -12,6 +12,7 @@
 #include "platform/engine/send_message.h"
 #include "tests/support/harness.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -40,7 +41,8 @@ TEST(Resources, LoadsOnceByPathAndTypeChecks) {
 
 TEST(Resources, ReadsFilesUnderTheRootAndRefusesToClimbOut) {
   test_support::Harness h;
-  auto dir = std::filesystem::temp_directory_path() / "engine_res_test";
+  test_support::TempDir root("engine-res-test");
+  const std::filesystem::path& dir = root.path();
   std::filesystem::create_directories(dir / "Text");
   std::ofstream(dir / "Text" / "a.txt") << "hello";
   engine::Resources::SetAssetRoot(dir.string());
@@ -50,7 +52,6 @@ TEST(Resources, ReadsFilesUnderTheRootAndRefusesToClimbOut) {
   EXPECT_FALSE(engine::Resources::ReadText("/etc/passwd").has_value());
   EXPECT_FALSE(engine::Resources::ReadText("Text/missing.txt").has_value());
   EXPECT_EQ(logs.Count(engine::LogLevel::Error), 3);
-  std::filesystem::remove_all(dir);
 }
 
 TEST(Application, FactsAreInjectableAndOpenUrlIsRecorded) {

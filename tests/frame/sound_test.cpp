@@ -7,6 +7,7 @@
 #include "platform/engine/scene.h"
 #include "platform/store/prefs.h"
 #include "tests/support/harness.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -76,8 +77,8 @@ TEST_F(SoundTest, StoppingOneLoopingEffectLeavesTheOthers) {
 }
 
 TEST_F(SoundTest, MutesStayOnTheSourcesAndOnlyTheEffectsMuteSaves) {
-  auto path = std::filesystem::temp_directory_path() / "sound_test_prefs.dat";
-  std::filesystem::remove(path);
+  test_support::TempDir dir("sound-test");
+  auto path = dir / "prefs.dat";
   store::Prefs::Open(path);
   SoundManager::Mute::SetSe(true);
   SoundManager::PlaySe("button2");
@@ -91,7 +92,6 @@ TEST_F(SoundTest, MutesStayOnTheSourcesAndOnlyTheEffectsMuteSaves) {
   // The music mute was written after the last save, so the file still holds the old value.
   EXPECT_EQ(store::Prefs::GetInt(SoundManager::Mute::BgmKey), 0);
   store::Prefs::Close();
-  std::filesystem::remove(path);
 }
 
 TEST_F(SoundTest, ANewManagerAppliesTheStoredSettingsAndSurvivesSceneLoads) {

@@ -9,6 +9,7 @@
 #include "frame/scene_loader.h"
 #include "platform/store/prefs.h"
 #include "tests/play/kifu_slots_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -176,9 +177,8 @@ TEST_F(KifuSlotsTest, ARebuildDropsASelectionWhoseSlotIsGone) {
 // Every change reaches the file before the player is told: a store read back from the file
 // (dropping whatever was only in memory) still holds it.
 TEST_F(KifuSlotsTest, SavesRetitlesAndDeletesAreOnDiskAtOnce) {
-  std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("kifu_slots_" + std::to_string(::getpid()) + ".dat");
-  std::filesystem::remove(file);
+  test_support::TempDir dir("kifu-slots");
+  std::filesystem::path file = dir / "prefs.dat";
   store::Prefs::Open(file);
   SaveData::SetCPU(false);
   SaveData::SetChessAnime(false);
@@ -205,7 +205,6 @@ TEST_F(KifuSlotsTest, SavesRetitlesAndDeletesAreOnDiskAtOnce) {
   EXPECT_EQ(SaveData::UserKifuLoad(1), "Pd2_Pd4");
   EXPECT_EQ(SaveData::UserKifuLoad(2), "");
   store::Prefs::Close();
-  std::filesystem::remove(file);
 }
 
 struct ExtentionCase {

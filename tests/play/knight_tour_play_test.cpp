@@ -6,6 +6,7 @@
 
 #include "platform/engine/sprite_renderer.h"
 #include "tests/play/knight_tour_fixture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -217,8 +218,8 @@ TEST_F(KnightTourTest, AStageNumberOutOfRangeIsClampedBeforeLayout) {
 }
 
 TEST_F(KnightTourTest, ProgressSurvivesARestart) {
-  auto file = std::filesystem::temp_directory_path() / ("knight_progress_" + std::to_string(::getpid()) + ".store");
-  std::filesystem::remove(file);
+  test_support::TempDir dir("knight-progress");
+  auto file = dir / "prefs.dat";
   store::Prefs::Open(file);
   KnightTourManager::SetHelp(true);
   Boot();
@@ -231,7 +232,6 @@ TEST_F(KnightTourTest, ProgressSurvivesARestart) {
   store::Prefs::Open(file);
   EXPECT_EQ(KnightTourManager::Move3(), 1);
   store::Prefs::Close();
-  std::filesystem::remove(file);
 }
 
 }  // namespace

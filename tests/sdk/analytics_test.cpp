@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -19,14 +20,8 @@ using sdk::Analytics;
 using sdk::DependencyStatus;
 
 struct TempDir {
-  fs::path path;
-  TempDir() {
-    path = fs::temp_directory_path() / ("sdk_analytics_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                                        "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(path);
-    fs::create_directories(path);
-  }
-  ~TempDir() { fs::remove_all(path); }
+  test_support::TempDir dir{"sdk-analytics"};
+  fs::path path = dir.path();
 };
 
 std::vector<std::string> Lines(const fs::path& file) {

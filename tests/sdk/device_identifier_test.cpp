@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -14,12 +15,9 @@ using sdk::DeviceIdentifier;
 
 class DeviceIdentifierTest : public ::testing::Test {
  protected:
-  DeviceIdentifierTest() {
-    dir = fs::temp_directory_path() / ("sdk_device_id_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-  }
-  ~DeviceIdentifierTest() override { fs::remove_all(dir); }
-  fs::path dir;
+  test_support::TempDir scratch{"sdk-device-id"};
+  // Not made yet: the identifier makes its own folder.
+  fs::path dir = scratch / "data";
 };
 
 TEST_F(DeviceIdentifierTest, StaysTheSameOnOneMachineAndDiffersBetweenMachines) {

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -56,7 +57,8 @@ TEST_F(RemoteConfigTest, AFetchScriptedNeverToAnswerNeverDoes) {
 }
 
 TEST_F(RemoteConfigTest, ReadsServerValuesFromAFileAndSkipsBadLines) {
-  fs::path file = fs::temp_directory_path() / "sdk_remote_config_test.txt";
+  test_support::TempDir dir("sdk-remote-config");
+  fs::path file = dir / "remote_config.txt";
   {
     std::ofstream out(file);
     out << "# what a fetch brings\n"

@@ -7,15 +7,15 @@
 #include <fstream>
 
 #include "platform/sdk/scripted_ad_network.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(SdkServices, TheDesktopSetReadsItsFilesAndShutsDownCleanly) {
-  fs::path dir = fs::temp_directory_path() / "sdk_services_test";
-  fs::remove_all(dir);
-  fs::create_directories(dir);
+  test_support::TempDir scratch("sdk-services");
+  const fs::path& dir = scratch.path();
   {
     std::ofstream out(dir / "remote_config.txt");
     out << "chess_show_app_open_ad = 25\n";
@@ -42,7 +42,6 @@ TEST(SdkServices, TheDesktopSetReadsItsFilesAndShutsDownCleanly) {
   int seen = answers;
   s.ads->LoadInterstitial("unit", {}, [&](auto, auto) { ++answers; });
   EXPECT_EQ(answers, seen);
-  fs::remove_all(dir);
 }
 
 }  // namespace

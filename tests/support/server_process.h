@@ -1,5 +1,6 @@
 // A shipped server executable run as a child process: its stderr is read up to the
-// "listening on HOST:PORT" line to learn the port; SIGTERM stops it.
+// "listening on HOST:PORT" line to learn the port, and drained after that, so that a chatty
+// server (or a sanitizer's report) never blocks on a full pipe; SIGTERM stops it.
 #pragma once
 
 #include <signal.h>
@@ -8,8 +9,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <mutex>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -40,9 +43,17 @@ class ServerProcess {
       if (text.find("listening on") != std::string::npos && colon != std::string::npos)
         port_ = std::stoi(text.substr(colon + 1));
     }
+    drain_ = std::thread([this] {
+      char rest[4096];
+      while (std::fgets(rest, sizeof rest, err_)) {
+        std::lock_guard lock(mutex_);
+        output_ += rest;
+      }
+    });
   }
   ~ServerProcess() {
     if (pid_ > 0) Stop();
+    if (drain_.joinable()) drain_.join();
     if (err_) std::fclose(err_);
   }
   ServerProcess(const ServerProcess&) = delete;
@@ -60,11 +71,19 @@ class ServerProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   int Port() const { return port_; }
+  // What the server wrote to stderr after its listening line, so far.
+  std::string Output() {
+    std::lock_guard lock(mutex_);
+    return output_;
+  }
 
  private:
   pid_t pid_ = 0;
   FILE* err_ = nullptr;
   int port_ = 0;
+  std::thread drain_;
+  std::mutex mutex_;
+  std::string output_;
 };
 
 }  // namespace test_support
