@@ -479,8 +479,8 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   void ShowMoveMarks(int fromX, int fromY, int toX, int toY);
   // Whether white made the ply at this index of the record (handicap plies included).
   bool PlyByWhite(size_t index) const;
-  // The pawn that made a double step onto this square, alive or taken since.
-  Piece* DoubleSteppedPawn(int x, int y) const;
+  // The pawn of that side that made a double step onto this square, alive or taken since.
+  Piece* DoubleSteppedPawn(int x, int y, bool white) const;
   std::vector<std::string> KifuPlies() const { return KifuNotation::Plies(kifu); }
   Piece* CreatePieceAt(int code, int x, int y, engine::Vector3 origin);
   void MakeMarkers(int x, int y, engine::Vector3 markerOrigin);
