@@ -111,7 +111,8 @@ class FlatPiecesUpright : public BoardViews, public ::testing::WithParamInterfac
       if (p->isDead) continue;
       engine::Transform* picture = p->sprite2D->transform();
       engine::Vector3 at = picture->position();
-      EXPECT_GT(engine::Vector3::Dot(picture->up(), ahead), 0.99f) << "view " << view << ": " << p->gameObject()->name();
+      EXPECT_GT(engine::Vector3::Dot(picture->up(), ahead), 0.99f)
+          << "view " << view << ": " << p->gameObject()->name();
       EXPECT_GT(OnScreen(at + picture->up() * 0.1f).y, OnScreen(at).y) << "view " << view;
     }
   }
