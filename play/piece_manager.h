@@ -479,10 +479,16 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   void ShowMoveMarks(int fromX, int fromY, int toX, int toY);
   // Whether white made the ply at this index of the record (handicap plies included).
   bool PlyByWhite(size_t index) const;
-  // The pawn that made a double step onto this square, alive or taken since.
-  Piece* DoubleSteppedPawn(int x, int y) const;
+  // The pawn of that side that made a double step onto this square, alive or taken since.
+  Piece* DoubleSteppedPawn(int x, int y, bool white) const;
   std::vector<std::string> KifuPlies() const { return KifuNotation::Plies(kifu); }
   Piece* CreatePieceAt(int code, int x, int y, engine::Vector3 origin);
+  // How the flat pictures lie in the view shown now, and laying them so.
+  engine::Quaternion PictureLie() const;
+  void TurnPicturesToView();
+  // The camera's place on its mount: at the start, which the fixed views keep, and in the free
+  // view, where the player zooms.
+  engine::Vector3 cameraDefaultPos_, freeCameraPos_;
   void MakeMarkers(int x, int y, engine::Vector3 markerOrigin);
   Piece* pendingCapture_ = nullptr;
   // A take-back is running: once it has settled, the side to move may be the computer's.

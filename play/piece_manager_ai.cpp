@@ -152,10 +152,11 @@ void PieceManager::AIPieceMove(cgMoveRef move) {
   hitPieceCurrent = GetPieceFromXY(originalX, originalY);
   enemy = GetPieceFromXY(moveX, moveY);
   attack = enemy != nullptr;
+  // Only a person's en passant counts as the player's special move, even when the computer
+  // plays the player's side.
   enpassant = false;
   if (move->AsEnPassant()) {
     attack = true;
-    enpassant = true;
     enemy = enpassantTargetPiece;
   }
   if (!hitPieceCurrent) return;

@@ -62,7 +62,10 @@ void PieceManager::RestoreEnpassant(bool prev) {
     auto plies = KifuPlies();
     if (plies.size() < 2) return;
     KifuData d = ConvertKifuData(plies[plies.size() - 2]);
-    if (isDoubleStep(d)) enpassantTargetPiece = DoubleSteppedPawn(d.moveData.x, d.moveData.y);
+    // The ply's own direction tells whose pawn it was: a white pawn steps up the board.
+    if (isDoubleStep(d)) {
+      enpassantTargetPiece = DoubleSteppedPawn(d.moveData.x, d.moveData.y, d.moveData.y > d.posData.y);
+    }
     return;
   }
   auto all = KifuNotation::Plies(kifuAll);
@@ -72,12 +75,16 @@ void PieceManager::RestoreEnpassant(bool prev) {
   if (isDoubleStep(d)) enpassantTargetPiece = GetPieceFromXY(d.posData.x, d.posData.y);
 }
 
-Piece* PieceManager::DoubleSteppedPawn(int x, int y) const {
-  if (Piece* alive = GetPieceFromXY(x, y)) return alive;
+Piece* PieceManager::DoubleSteppedPawn(int x, int y, bool white) const {
+  // The ply now going back may have put its capturer on that very square; only the pawn that
+  // stepped there counts.
+  if (Piece* alive = GetDeadPieceFromXYAndType(x, y, PT::Pawn, false, white)) return alive;
   // Taken by the very ply now going back (en passant or not), it is revived by this step.
   Piece* taken = capturedByPly_.empty() ? nullptr : capturedByPly_.back();
-  if (taken && taken->x == x && taken->y == y) return taken;
-  return GetPieceFromXYOnly(x, y);
+  if (taken && taken->x == x && taken->y == y && taken->pieceType == PT::Pawn && taken->isPlayer == white) {
+    return taken;
+  }
+  return GetDeadPieceFromXYAndType(x, y, PT::Pawn, true, white);
 }
 
 bool PieceManager::PlyByWhite(size_t index) const {

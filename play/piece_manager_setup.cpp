@@ -161,11 +161,7 @@ Piece* PieceManager::CreatePieceAt(int c, int x, int y, engine::Vector3 origin) 
   copy->transform()->SetLocalPosition(GetPiecePos(x, y, origin));
   // The 2D picture lies as the template's does whichever way the piece faces, upright for the
   // player at the bottom of the screen.
-  if (piece->sprite2D && templ->sprite2D) {
-    engine::Quaternion lie = templ->sprite2D->transform()->rotation();
-    if (!White()) lie = engine::Quaternion::Euler({0, 180, 0}) * lie;
-    piece->sprite2D->transform()->SetRotation(lie);
-  }
+  if (piece->sprite2D) piece->sprite2D->transform()->SetRotation(PictureLie());
   ChangeModel(piece, static_cast<PT>(std::abs(c) - 1), c > 0, x, y);
   piece->moveCount = 0;
   bool white = c > 0;

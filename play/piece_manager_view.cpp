@@ -1,4 +1,7 @@
 // The board view operations of the controller: camera, 2D/3D, tags, models and settings buttons.
+#include <cmath>
+#include <numbers>
+
 #include "frame/options.h"
 #include "frame/save_data.h"
 #include "platform/engine/transform.h"
@@ -11,12 +14,18 @@ using PT = ChessPieceType;
 engine::Transform* PivotOf(const engine::Ref<ObservationCamera>& camera) {
   return camera ? camera->transform() : nullptr;
 }
+
+// The camera itself, on its mount: the touch camera's zoom moves it.
+engine::Transform* LensOf(const engine::Ref<ObservationCamera>& camera) {
+  return camera && camera->camera ? camera->camera->transform() : nullptr;
+}
 }  // namespace
 
 void PieceManager::InitCamera() {
   // The locks are static: a new game starts with a free camera.
   ObservationCamera::StopCamera = false;
   ObservationCamera::OnObject = false;
+  ObservationCamera::Mode2D = false;
   engine::Transform* pivot = PivotOf(observationCamera);
   if (!White()) {
     if (directionalLight) directionalLight->transform()->Rotate({0, 180, 0}, false);
@@ -30,10 +39,15 @@ void PieceManager::InitCamera() {
     cameraFixObjectDefaultPos = cameraFixObject->transform()->localPosition();
     cameraFixObjectDefaultRot = cameraFixObject->transform()->localEulerAngles();
   }
+  if (engine::Transform* lens = LensOf(observationCamera)) cameraDefaultPos_ = freeCameraPos_ = lens->localPosition();
 }
 
 void PieceManager::SetCamera() {
   engine::Transform* pivot = PivotOf(observationCamera);
+  engine::Transform* lens = LensOf(observationCamera);
+  // Leaving the free view: its zoom is the player's. The 3D views show the board at that zoom and
+  // hand it back to the free view; the flat views are always framed alike.
+  if (lens && !ObservationCamera::Mode2D) freeCameraPos_ = lens->localPosition();
   if (Mode2D()) {
     ObservationCamera::Mode2D = true;
     if (pivot) {
@@ -44,6 +58,8 @@ void PieceManager::SetCamera() {
       cameraFixObject->transform()->SetLocalPosition({0, Fix2DPosY, Fix2DPosZ});
       cameraFixObject->transform()->SetLocalEulerAngles({0, 0, 0});
     }
+    if (lens) lens->SetLocalPosition(cameraDefaultPos_);
+    TurnPicturesToView();
     return;
   }
   ObservationCamera::Mode2D = false;
@@ -54,6 +70,29 @@ void PieceManager::SetCamera() {
   if (cameraFixObject) {
     cameraFixObject->transform()->SetLocalPosition(cameraFixObjectDefaultPos);
     cameraFixObject->transform()->SetLocalEulerAngles(cameraFixObjectDefaultRot);
+  }
+  if (lens) lens->SetLocalPosition(freeCameraPos_);
+  TurnPicturesToView();
+}
+
+engine::Quaternion PieceManager::PictureLie() const {
+  engine::Quaternion lie = pieceOriginal && pieceOriginal->sprite2D ? pieceOriginal->sprite2D->transform()->rotation()
+                                                                    : engine::Quaternion::identity();
+  // The screen's up laid on the board gives the way the view faces, even from straight above.
+  float heading = White() ? 0.0f : 180.0f;
+  if (mainCamera) {
+    engine::Vector3 up = mainCamera->transform()->up();
+    if (std::abs(up.x) + std::abs(up.z) > 1e-4f) heading = std::atan2(up.x, up.z) * 180 / std::numbers::pi_v<float>;
+  }
+  return engine::Quaternion::Euler({0, heading, 0}) * lie;
+}
+
+void PieceManager::TurnPicturesToView() {
+  // The flat pictures turn with the view, their tops away from the player whichever side the
+  // board is seen from.
+  engine::Quaternion lie = PictureLie();
+  for (Piece* p : pieceList) {
+    if (p && p->sprite2D) p->sprite2D->transform()->SetRotation(lie);
   }
 }
 
@@ -85,6 +124,7 @@ void PieceManager::ChangeCamera() {
   if (engine::Transform* pivot = PivotOf(observationCamera)) {
     pivot->SetLocalEulerAngles(cameraRotList[static_cast<size_t>(cameraCount - 1)]);
   }
+  TurnPicturesToView();
 }
 
 void PieceManager::InitTag() {

@@ -2,6 +2,11 @@
 // pieces it revives, all reached by taps on the squares and the take-back buttons.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <ostream>
+#include <tuple>
+#include <vector>
+
 #include "tests/play/game_fixture.h"
 
 namespace {
@@ -84,6 +89,60 @@ TEST_P(TakeBackAnimated, EnPassantIsOfferedAgainOnceItsCaptureIsTakenBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AnimationOnAndOff, TakeBackAnimated, ::testing::Bool(), AnimeName);
+
+namespace {
+
+// Two games whose fourth white move takes on d5, the square black's pawn has just reached by a
+// double step, and whose fourth black move is quiet: taken back, d7-d5 is the last ply again,
+// with the capturer (a knight, or a white pawn) still standing on d5 while the step runs.
+struct CaptureOnD5Case {
+  const char* name;
+  std::vector<std::array<int, 4>> moves;
+};
+
+void PrintTo(const CaptureOnD5Case& c, std::ostream* os) { *os << c.name; }
+
+const std::vector<CaptureOnD5Case> kCapturesOnD5 = {
+    // 1.Nc3 h6 2.e4 h5 3.e5 d5 4.Nxd5 h4
+    {"KnightTakes", {{1, 0, 2, 2}, {7, 6, 7, 5}, {4, 1, 4, 3}, {7, 5, 7, 4},
+                     {4, 3, 4, 4}, {3, 6, 3, 4}, {2, 2, 3, 4}, {7, 4, 7, 3}}},
+    // 1.e4 a6 2.e5 a5 3.c4 d5 4.cxd5 a4
+    {"PawnTakes", {{4, 1, 4, 3}, {0, 6, 0, 5}, {4, 3, 4, 4}, {0, 5, 0, 4},
+                   {2, 1, 2, 3}, {3, 6, 3, 4}, {2, 3, 3, 4}, {0, 4, 0, 3}}},
+};
+
+class EnPassantAfterCaptureOnItsSquare
+    : public TakeBack,
+      public ::testing::WithParamInterface<std::tuple<CaptureOnD5Case, bool>> {};
+
+}  // namespace
+
+TEST_P(EnPassantAfterCaptureOnItsSquare, IsOfferedOnceTheCaptureIsTakenBack) {
+  const auto& [game, anime] = GetParam();
+  SaveData::SetChessAnime(anime);
+  Boot();
+  for (const auto& m : game.moves) TapPlay(m[0], m[1], m[2], m[3]);
+  ASSERT_EQ(pm->nante, 8);
+  TakeBackTwo();
+  ASSERT_EQ(pm->nante, 6);
+  ASSERT_EQ(KifuNotation::Plies(pm->kifu).back(), "Pd7_Pd5");
+  ExpectInStep();
+  TapSquare(4, 4);
+  ASSERT_TRUE(pm->moveEffectList[5][3]->Shown());
+  EXPECT_TRUE(pm->moveEffectList[5][3]->enpassantPlace);
+  TapSquare(3, 5);
+  Settle();
+  EXPECT_EQ(KifuNotation::Plies(pm->kifu).back(), "Pe5_Pd6_Pd5");
+  EXPECT_EQ(pm->GetPieceFromXY(3, 4), nullptr);
+  ExpectInStep();
+}
+
+INSTANTIATE_TEST_SUITE_P(BothGamesAnimationOnAndOff, EnPassantAfterCaptureOnItsSquare,
+                         ::testing::Combine(::testing::ValuesIn(kCapturesOnD5), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "Animated" : "Instant");
+                         });
 
 namespace {
 
