@@ -1,6 +1,7 @@
 #include "scenes/title_scene.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "frame/escape_manager.h"
@@ -14,6 +15,7 @@
 #include "frame/widgets/dialog_open_close.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
+#include "play/game_setting_manager.h"
 #include "scenes/network_manager_object.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
@@ -32,10 +34,12 @@ using namespace ui_kit;
 constexpr Color kBackdrop{0.07f, 0.08f, 0.10f, 1};
 constexpr Vector2 kMenuButton{680, 112};
 
-// Which opponent the set-up screen starts with; the set-up screen decides the rest.
-void ToSetUp(bool computer, bool computerFellow) {
+// Which opponent the set-up screen starts with, and what its person option means (unset: the
+// back-end's choice); the set-up screen decides the rest.
+void ToSetUp(bool computer, bool computerFellow, std::optional<bool> personOnline = std::nullopt) {
   SaveData::SetCPU(computer);
   SaveData::SetCPUFellow(computerFellow);
+  GameSettingManager::PersonOnline = personOnline;
   SceneChange::FadeInOut(kGameSetting);
 }
 
@@ -172,10 +176,11 @@ void BuildTitleScene() {
     };
   };
   menu("VsComputerButton", "t18", match([] { ToSetUp(true, false); }));
-  menu("TwoPlayersButton", "t17", match([] { ToSetUp(false, false); }));
+  // Two people on this device, whatever the back-end makes of the set-up screen's person.
+  menu("TwoPlayersButton", "t17", match([] { ToSetUp(false, false, false); }));
   menu("ComputerVsComputerButton", "t19", match([] { ToSetUp(true, true); }));
-  // With online play offered, the set-up screen's person is the online opponent.
-  engine::Button* net = menu("NetPlayButton", "t6", match([] { ToSetUp(false, false); }));
+  // The set-up screen's person is the online opponent, and its start opens the online choice.
+  engine::Button* net = menu("NetPlayButton", "t6", match([] { ToSetUp(false, false, true); }));
   title->netPlayButton = net;
   engine::Image* lock = MakePicture("NetPlayLock", net->gameObject(), {1, 0.5f}, {-60, 0}, {80, 80},
                                     TextSprite("✕", {80, 80}), {0.35f, 0.1f, 0.1f, 1});

@@ -17,6 +17,7 @@
 #include "platform/engine/ui_dropdown.h"
 #include "platform/engine/ui_toggle.h"
 #include "platform/store/prefs.h"
+#include "play/game_setting_manager.h"
 #include "play/piece_manager.h"
 #include "scenes/scene_list.h"
 #include "servicekit/general.h"
@@ -35,6 +36,7 @@ class MenuTest : public ::testing::Test {
     store::Prefs::SetInt(SaveData::JapaneseKey, 0);
     PieceManager::LoadKifuNo = 0;
     PieceManager::KnightTour = false;
+    GameSettingManager::PersonOnline.reset();
     MainManager::UseAdVideo = false;
     ExitDialog::ServerButtonTitleString.clear();
     ExitDialog::ServerButtonTitleStringEn.clear();

@@ -223,3 +223,58 @@ TEST_F(TitleTest, RecordsAndStatisticsOpenFromTheMenu) {
     ASSERT_TRUE(Reach(scenes::kTitle)) << scene << " by the back key";
   }
 }
+
+// The title's two ways to a person lead where their labels say, whatever the back-end makes of
+// the set-up screen's person: "Two Players" to a game between two people on this device,
+// "Online Match" to the online choice. (language, back-end's choice for that language)
+using PersonCase = std::tuple<const char*, bool, bool>;
+class TitlePersonTest : public MenuTest, public ::testing::WithParamInterface<PersonCase> {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    auto [name, japanese, backendOnline] = GetParam();
+    store::Prefs::SetInt(SaveData::JapaneseKey, japanese ? 1 : 0);
+    SaveData::SetDispNetPlay(true);
+    SaveData::SetGameSettingVSOnlineJp(backendOnline);
+    SaveData::SetGameSettingVSOnlineEn(backendOnline);
+  }
+};
+
+TEST_P(TitlePersonTest, TwoPlayersIsALocalGameAndOnlineMatchTheOnlineChoice) {
+  Boot();
+  ASSERT_TRUE(Click("TwoPlayersButton"));
+  ASSERT_TRUE(Reach(scenes::kGameSetting));
+  EXPECT_FALSE(SaveData::CPU());
+  EXPECT_TRUE(Toggle("HumanToggle")->isOn());
+  EXPECT_EQ(harness->TextOf("HumanToggle"), Localization::GetText("t17"));
+  EXPECT_EQ(harness->Find("OnlineCoverColour"), nullptr);
+  EXPECT_EQ(harness->Find("OnlineCoverVariants"), nullptr);
+  ASSERT_TRUE(Click("StartButton"));
+  ASSERT_TRUE(Reach(scenes::kGame));
+  auto* pm = harness->FindComponent<PieceManager>("PieceManager");
+  ASSERT_NE(pm, nullptr);
+  EXPECT_EQ(pm->vsMode, PieceManager::VSMode::PlayerVsPlayer);
+  EXPECT_FALSE(pm->netPlay);
+  EXPECT_FALSE(pm->netWaiting);
+  EXPECT_FALSE(SaveData::CPUFellow());
+
+  ASSERT_TRUE(Click("ResignButton"));
+  ASSERT_TRUE(Click("ResignYes"));
+  ASSERT_TRUE(Click("TitleButton"));
+  ASSERT_TRUE(Reach(scenes::kTitle));
+  ASSERT_TRUE(Click("NetPlayButton"));
+  ASSERT_TRUE(Reach(scenes::kGameSetting));
+  EXPECT_EQ(harness->TextOf("HumanToggle"), Localization::GetText("net12"));
+  EXPECT_NE(harness->Find("OnlineCoverColour"), nullptr);
+  ASSERT_TRUE(Click("StartButton"));
+  harness->Step(40);
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kGameSetting);
+  EXPECT_NE(harness->Find("OnlineChooseDialog"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Title, TitlePersonTest,
+                         ::testing::Values(PersonCase{"EnglishOnlineOffered", false, true},
+                                           PersonCase{"JapaneseOnlineOffered", true, true},
+                                           PersonCase{"EnglishLocalByTheBackend", false, false},
+                                           PersonCase{"JapaneseLocalByTheBackend", true, false}),
+                         [](const ::testing::TestParamInfo<PersonCase>& info) { return std::string(std::get<0>(info.param)); });
