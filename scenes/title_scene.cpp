@@ -73,7 +73,7 @@ void BuildExitDialog(TitleManager* title, GameObject* canvas) {
 // The campaign of the title's spot, when the back-end has one for this occasion.
 constexpr int kTitleIncentiveSpot = 1;
 
-void BuildIncentiveDialog(GameObject* canvas) {
+void BuildIncentiveDialog(TitleManager* title, GameObject* canvas) {
   MenuDialog d = MakeMenuDialog("IncentiveDialog", canvas, {860, 640});
   // On an object of its own: the dialog stays hidden until a campaign wins.
   auto* manager = GameObject::Create("Incentive")->AddComponent<IncentiveManager2>();
@@ -90,11 +90,17 @@ void BuildIncentiveDialog(GameObject* canvas) {
   }, true);
   manager->yesButtonText = yes->GetComponentInChildren<engine::Text>(true);
   manager->noButtonText = no->GetComponentInChildren<engine::Text>(true);
+  // The back key says no, as the no button does.
+  title->promptsOverExit.push_back([ref] {
+    if (!ref || !dialog_display::IsOpen(ref->incentiveDialog.get())) return false;
+    ref->No();
+    return true;
+  });
 }
 
 // The store-update prompt over the whole menu. Its holder stays active so that the prompt can
 // check each frame for an announcement; the close button hides the holder with the dialog.
-void BuildUpdateDialog(GameObject* canvas) {
+void BuildUpdateDialog(TitleManager* title, GameObject* canvas) {
   GameObject* holder = MakeStretch("MarketInduction", canvas)->gameObject();
   auto* market = holder->AddComponent<MarketInduction>();
   MenuDialog d = MakeMenuDialog("UpdateDialog", holder, {860, 760});
@@ -108,6 +114,13 @@ void BuildUpdateDialog(GameObject* canvas) {
   market->closeButton = MenuButton("UpdateClose", d.frame, {0.5f, 0}, {0, 100}, {420, 110}, "t16", [ref] {
                           if (ref) ref->NoButton();
                         }, true)->gameObject();
+  // The back key closes the prompt as its close button does; a forced one has none and stays.
+  // It lies above a campaign, so the key is its first.
+  title->promptsOverExit.insert(title->promptsOverExit.begin(), [ref] {
+    if (!ref || !ref->gameObject()->activeInHierarchy() || !dialog_display::IsOpen(ref->dialogObject.get())) return false;
+    if (ref->closeButton && ref->closeButton->activeSelf()) ref->NoButton();
+    return true;
+  });
 }
 
 }  // namespace
@@ -197,8 +210,8 @@ void BuildTitleScene() {
 
   BuildExitDialog(title, canvas);
   // The update prompt matters more than a campaign, so it lies above it.
-  BuildIncentiveDialog(canvas);
-  BuildUpdateDialog(canvas);
+  BuildIncentiveDialog(title, canvas);
+  BuildUpdateDialog(title, canvas);
   // The back-end's settings for this run: the update prompt, the rating prompt's counts and
   // texts, the online switches and the exit dialog's link.
   GameObject::Create("GeneralController")->AddComponent<GeneralController>();
