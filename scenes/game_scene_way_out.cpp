@@ -98,7 +98,7 @@ void BuildWayOut(PieceManager& pm) {
     }
   }
   if (GameObject* replay = pm.kifuPlayObject.get()) {
-    ControllerButton("KifuBackButton", replay, {0, 1}, {150, -40}, {240, 80}, "t24", pm,
+    ControllerButton("KifuBackButton", replay, {0, 1}, {150, -54}, {220, 64}, "t24", pm,
                      [](PieceManager&) { GameWayOut::LeaveReplay(); });
   }
 }
