@@ -6,6 +6,7 @@
 
 void EscapeManager::Update() {
   if (!engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
+  if (takenByScreen && takenByScreen()) return;
   if (sceneName.empty()) {
     engine::Log::Warning("EscapeManager: no scene is set for the back key; the key is ignored", this);
     return;

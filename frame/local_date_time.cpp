@@ -33,10 +33,14 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) { return a / b - ((a % b !
 }  // namespace
 
 LocalDateTime::ClockReading LocalDateTime::SystemReading() {
-  std::time_t t = std::time(nullptr);
+  using namespace std::chrono;
+  const auto since = system_clock::now().time_since_epoch();
+  const auto whole = floor<seconds>(since);
+  std::time_t t = static_cast<std::time_t>(whole.count());
   std::tm tm{};
   localtime_r(&t, &tm);
-  return {static_cast<std::int64_t>(t), static_cast<int>(tm.tm_gmtoff)};
+  return {static_cast<std::int64_t>(t), static_cast<int>(tm.tm_gmtoff),
+          static_cast<int>(duration_cast<nanoseconds>(since - whole).count())};
 }
 
 LocalDateTime LocalDateTime::Now() {
@@ -45,6 +49,11 @@ LocalDateTime LocalDateTime::Now() {
 }
 
 LocalDateTime LocalDateTime::UtcNow() { return FromEpochSeconds(Read().utcSeconds); }
+
+double LocalDateTime::NowEpochSeconds() {
+  ClockReading r = Read();
+  return static_cast<double>(r.utcSeconds + r.utcOffsetSeconds) + r.nanoseconds / 1e9;
+}
 
 void LocalDateTime::SetClockSource(ClockSource source) {
   ClockHolder& h = Holder();

@@ -1,4 +1,5 @@
 // A wall-clock moment to the second: what the stored pause time and the match log hold.
+// NowEpochSeconds() reads the same clock to the sub-second.
 // Now() and UtcNow() read one clock source: the system clock unless a test sets its own.
 #pragma once
 
@@ -18,6 +19,8 @@ struct LocalDateTime {
   struct ClockReading {
     std::int64_t utcSeconds = 0;
     int utcOffsetSeconds = 0;
+    // The part of the current second that has passed, 0 to 999999999.
+    int nanoseconds = 0;
   };
   using ClockSource = std::function<ClockReading()>;
 
@@ -25,6 +28,9 @@ struct LocalDateTime {
   static LocalDateTime Now();
   // The time in UTC now.
   static LocalDateTime UtcNow();
+  // The local time now as seconds since 1970-01-01 00:00 of the local zone, with the part of the
+  // current second that has passed (the fields above keep whole seconds only).
+  static double NowEpochSeconds();
 
   // Replaces the clock; null puts the system clock back.
   static void SetClockSource(ClockSource source);

@@ -264,6 +264,8 @@ void MainManager::ShowAppOpenAd(std::function<void()> closeAction) {
 void MainManager::LoadTitleOnce() {
   if (titleRequested_) return;
   titleRequested_ = true;
+  // A start in another scene had the load hook put that scene in "Main"'s place: it stays.
+  if (engine::SceneManager::GetActiveScene().name() != kMainScene) return;
   engine::SceneManager::LoadScene(kTitleScene);
 }
 
@@ -340,8 +342,10 @@ void MainManager::OnResume() {
     engine::Log::Warning("MainManager: the stored pause time is damaged; counted as none");
     return;
   }
-  const std::int64_t seconds = LocalDateTime::Now().ToEpochSeconds() - pausedAt->ToEpochSeconds();
-  if (static_cast<double>(seconds) / 60.0 <= kResumeAdMinutes) return;
+  // The pause time is kept to the second; now is read to the sub-second, so the minutes count
+  // from the start of the second in which the app was paused.
+  const double seconds = LocalDateTime::NowEpochSeconds() - static_cast<double>(pausedAt->ToEpochSeconds());
+  if (seconds / 60.0 <= kResumeAdMinutes) return;
   DrawCanShowAd();
   ShowAppOpenAd(nullptr);
 }

@@ -109,7 +109,8 @@ class MainManager : public engine::Component {
   void StartAdsSdk();
   void SignIn();
   void UpdateLogoFade();
-  // Loads "Title" the first time only: the start-up has one way out of "Main".
+  // Loads "Title" the first time only, and only while "Main" is the scene shown: the start-up
+  // has one way out of "Main", and none out of a scene that a start asked for.
   void LoadTitleOnce();
   void DrawCanShowAd();
   void OnResume();

@@ -21,8 +21,14 @@ void ShowOrHide(engine::GameObject* dialog) {
 }  // namespace
 
 void TitleManager::Update() {
-  if (engine::Input::GetKeyDown(engine::KeyCode::Escape) && exitDialog) ShowOrHide(exitDialog.get());
+  if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackKey();
   UpdateNetPlay();
+}
+
+void TitleManager::BackKey() {
+  for (const auto& prompt : promptsOverExit)
+    if (prompt && prompt()) return;
+  if (exitDialog) ShowOrHide(exitDialog.get());
 }
 
 void TitleManager::UpdateNetPlay() {

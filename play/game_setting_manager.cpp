@@ -40,7 +40,7 @@ void Show(engine::Dropdown* dropdown, int index) {
 }  // namespace
 
 void GameSettingManager::Start() {
-  online = SaveData::GameSettingVSOnline();
+  online = PersonOnline.value_or(SaveData::GameSettingVSOnline());
   bool cpu = SaveData::CPU();
   bool white = SaveData::White();
   if (toggleCPU) toggleCPU->SetIsOnWithoutNotify(cpu);

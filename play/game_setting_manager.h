@@ -3,6 +3,7 @@
 // start buttons open the scene "Game", whose match controller reads the same settings.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -26,6 +27,10 @@ class GameSettingManager : public engine::Cloneable<GameSettingManager> {
   engine::Ref<engine::GameObject> chooseDialog;
   // The person option means an online opponent; read once when the screen is made.
   bool online = false;
+  // What the person option means, as the title's way in chose it: false for a game between two
+  // people on this device ("Two Players"), true for an online opponent ("Online Match"). Unset
+  // (the other ways in), the back-end's choice holds (SaveData::GameSettingVSOnline()).
+  static inline std::optional<bool> PersonOnline;
 
   void ToggleCPU(bool on);
   void ToggleWhite(bool on);

@@ -389,6 +389,9 @@ class PieceManager : public Tarvo::Ad::AdEventBase {
   void Resign();
   // Resign would be taken now, so its question may be asked.
   bool CanResign() const;
+  // Leaves the game where it stands, without a result: nothing is logged, counted or sent, and
+  // no engine answers into the scene that is going.
+  void Abandon();
   void LoadResultInterstitial();
   void ShowResultInterstitial();
   engine::Routine ShowAd();

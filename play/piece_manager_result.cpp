@@ -115,6 +115,12 @@ void PieceManager::Resign() {
   SetResult(whiteTurn == White() ? TaikyokuLogData::LOSE : TaikyokuLogData::WIN);
 }
 
+void PieceManager::Abandon() {
+  StopComputer();
+  // A move still landing ends in a turn change whose end test must not give this game a result.
+  gameSet = true;
+}
+
 void PieceManager::LoadResultInterstitial() {
   auto& placement = KnightTour ? adLancherResultIntersititalKnightTour : adLancherResultIntersitital;
   if (placement) placement->LoadAd();

@@ -65,9 +65,25 @@ void BuildAccountDeletionScene() {
   MenuButton("DeleteAccountButton", canvas, {0.5f, 0}, {0, 420}, {620, 120}, "del2", [confirmRef] {
     if (confirmRef) confirmRef->Open();
   });
-  MenuButton("BackButton", canvas, {0.5f, 0}, {0, 110}, {300, 110}, "t24", [] { SceneChange::FadeInOut(kOption); },
-             true);
-  GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kOption;
+  // Once the account is gone no way leads back into the game on the erased store.
+  MenuButton("BackButton", canvas, {0.5f, 0}, {0, 110}, {300, 110}, "t24", [] {
+    if (!AccountDeletionManagerBase::Deleted()) SceneChange::FadeInOut(kOption);
+  }, true);
+  auto* escape = GameObject::Create("Escape")->AddComponent<EscapeManager>();
+  escape->sceneName = kOption;
+  // The back key closes the top-most open dialog only; while the request runs, and after the
+  // deletion, it leads nowhere.
+  engine::Ref<DialogOpenClose> errorOnTop(error);
+  escape->takenByScreen = [ref, errorOnTop, confirmRef] {
+    if (AccountDeletionManagerBase::Deleted() || (ref && ref->requesting())) return true;
+    for (const engine::Ref<DialogOpenClose>& dialog : {errorOnTop, confirmRef}) {
+      if (dialog && dialog_display::IsOpen(dialog->gameObject())) {
+        dialog->End();
+        return true;
+      }
+    }
+    return false;
+  };
 
   // Over everything while the request runs, so nothing else can be pressed meanwhile.
   GameObject* loading = MakeStretch("Loading", canvas)->gameObject();

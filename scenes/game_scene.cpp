@@ -72,6 +72,7 @@ void BuildGameScene() {
   engine::ui::CreateEventSystem();
   BuildHud(*pm, canvas, pictures);
   BuildPanels(*pm, canvas, pictures);
+  BuildWayOut(*pm);
   BuildAds(*pm);
 
   auto* music = engine::GameObject::Create("Music")->AddComponent<PlaySound>();

@@ -27,6 +27,11 @@ void BuildOnline(PieceManager& pm, engine::GameObject* canvas);
 // the result panel and the debug panel exist.
 void BuildKnightTour(PieceManager& pm, engine::GameObject* canvas);
 
+// The ways out by a button and by the back key: the replay's way back to the records, the
+// leave button of a game between two computers, the back key's resignation; after the footer
+// and the replay panel exist.
+void BuildWayOut(PieceManager& pm);
+
 // A button that calls the controller, which may be gone while the scene unloads.
 engine::Button* ControllerButton(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                                  engine::Vector2 pos, engine::Vector2 size, const std::string& key, PieceManager& pm,

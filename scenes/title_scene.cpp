@@ -1,6 +1,7 @@
 #include "scenes/title_scene.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "frame/escape_manager.h"
@@ -14,6 +15,7 @@
 #include "frame/widgets/dialog_open_close.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
+#include "play/game_setting_manager.h"
 #include "scenes/network_manager_object.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
@@ -32,10 +34,12 @@ using namespace ui_kit;
 constexpr Color kBackdrop{0.07f, 0.08f, 0.10f, 1};
 constexpr Vector2 kMenuButton{680, 112};
 
-// Which opponent the set-up screen starts with; the set-up screen decides the rest.
-void ToSetUp(bool computer, bool computerFellow) {
+// Which opponent the set-up screen starts with, and what its person option means (unset: the
+// back-end's choice); the set-up screen decides the rest.
+void ToSetUp(bool computer, bool computerFellow, std::optional<bool> personOnline = std::nullopt) {
   SaveData::SetCPU(computer);
   SaveData::SetCPUFellow(computerFellow);
+  GameSettingManager::PersonOnline = personOnline;
   SceneChange::FadeInOut(kGameSetting);
 }
 
@@ -69,7 +73,7 @@ void BuildExitDialog(TitleManager* title, GameObject* canvas) {
 // The campaign of the title's spot, when the back-end has one for this occasion.
 constexpr int kTitleIncentiveSpot = 1;
 
-void BuildIncentiveDialog(GameObject* canvas) {
+void BuildIncentiveDialog(TitleManager* title, GameObject* canvas) {
   MenuDialog d = MakeMenuDialog("IncentiveDialog", canvas, {860, 640});
   // On an object of its own: the dialog stays hidden until a campaign wins.
   auto* manager = GameObject::Create("Incentive")->AddComponent<IncentiveManager2>();
@@ -86,11 +90,17 @@ void BuildIncentiveDialog(GameObject* canvas) {
   }, true);
   manager->yesButtonText = yes->GetComponentInChildren<engine::Text>(true);
   manager->noButtonText = no->GetComponentInChildren<engine::Text>(true);
+  // The back key says no, as the no button does.
+  title->promptsOverExit.push_back([ref] {
+    if (!ref || !dialog_display::IsOpen(ref->incentiveDialog.get())) return false;
+    ref->No();
+    return true;
+  });
 }
 
 // The store-update prompt over the whole menu. Its holder stays active so that the prompt can
 // check each frame for an announcement; the close button hides the holder with the dialog.
-void BuildUpdateDialog(GameObject* canvas) {
+void BuildUpdateDialog(TitleManager* title, GameObject* canvas) {
   GameObject* holder = MakeStretch("MarketInduction", canvas)->gameObject();
   auto* market = holder->AddComponent<MarketInduction>();
   MenuDialog d = MakeMenuDialog("UpdateDialog", holder, {860, 760});
@@ -104,6 +114,13 @@ void BuildUpdateDialog(GameObject* canvas) {
   market->closeButton = MenuButton("UpdateClose", d.frame, {0.5f, 0}, {0, 100}, {420, 110}, "t16", [ref] {
                           if (ref) ref->NoButton();
                         }, true)->gameObject();
+  // The back key closes the prompt as its close button does; a forced one has none and stays.
+  // It lies above a campaign, so the key is its first.
+  title->promptsOverExit.insert(title->promptsOverExit.begin(), [ref] {
+    if (!ref || !ref->gameObject()->activeInHierarchy() || !dialog_display::IsOpen(ref->dialogObject.get())) return false;
+    if (ref->closeButton && ref->closeButton->activeSelf()) ref->NoButton();
+    return true;
+  });
 }
 
 }  // namespace
@@ -172,10 +189,11 @@ void BuildTitleScene() {
     };
   };
   menu("VsComputerButton", "t18", match([] { ToSetUp(true, false); }));
-  menu("TwoPlayersButton", "t17", match([] { ToSetUp(false, false); }));
+  // Two people on this device, whatever the back-end makes of the set-up screen's person.
+  menu("TwoPlayersButton", "t17", match([] { ToSetUp(false, false, false); }));
   menu("ComputerVsComputerButton", "t19", match([] { ToSetUp(true, true); }));
-  // With online play offered, the set-up screen's person is the online opponent.
-  engine::Button* net = menu("NetPlayButton", "t6", match([] { ToSetUp(false, false); }));
+  // The set-up screen's person is the online opponent, and its start opens the online choice.
+  engine::Button* net = menu("NetPlayButton", "t6", match([] { ToSetUp(false, false, true); }));
   title->netPlayButton = net;
   engine::Image* lock = MakePicture("NetPlayLock", net->gameObject(), {1, 0.5f}, {-60, 0}, {80, 80},
                                     TextSprite("✕", {80, 80}), {0.35f, 0.1f, 0.1f, 1});
@@ -192,8 +210,8 @@ void BuildTitleScene() {
 
   BuildExitDialog(title, canvas);
   // The update prompt matters more than a campaign, so it lies above it.
-  BuildIncentiveDialog(canvas);
-  BuildUpdateDialog(canvas);
+  BuildIncentiveDialog(title, canvas);
+  BuildUpdateDialog(title, canvas);
   // The back-end's settings for this run: the update prompt, the rating prompt's counts and
   // texts, the online switches and the exit dialog's link.
   GameObject::Create("GeneralController")->AddComponent<GeneralController>();

@@ -60,6 +60,7 @@ void AccountDeletionManager::Success(engine::Ref<AccountDeletionManager> screen)
   // The flag goes with everything else.
   store::Prefs::DeleteAll();
   store::Prefs::Save();
+  deleted_ = true;
   if (!screen) return;
   screen->requesting_ = false;
   if (screen->confirmDialog) screen->confirmDialog->End();

@@ -22,6 +22,12 @@ class AccountDeletionManagerBase : public engine::Component {
   // Runs LoadHook after the code has loaded, before anything else of the start.
   static void RegisterLoadHook();
 
+  // The account has been deleted in this run: the store is erased, and nothing may lead back
+  // into the game on it until the app is started again.
+  static bool Deleted() { return deleted_; }
+  // Back to a fresh run (tests).
+  static void ResetDeleted() { deleted_ = false; }
+
   // The delete button; ignored while a request is on its way.
   void OnClickDeleteButton();
   bool requesting() const { return requesting_; }
@@ -36,6 +42,7 @@ class AccountDeletionManagerBase : public engine::Component {
   void SetLoadingObject(bool shown);
 
   bool requesting_ = false;
+  static inline bool deleted_ = false;
 };
 
 namespace Fernhollow {

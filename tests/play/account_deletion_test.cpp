@@ -129,6 +129,66 @@ TEST_F(AccountDeletionTest, AFailureAfterTheScreenHasGoneStillClearsTheFlag) {
   EXPECT_FALSE(Tarvo::User::GenerateId().empty());
 }
 
+// The back key closes the top-most open dialog and only that; while the request runs it does
+// nothing, and the screen's way back leads to the options once no dialog is open.
+TEST_F(AccountDeletionTest, TheBackKeyClosesTheOpenDialogOnly) {
+  Boot();
+  Register();
+  OpenFromOptions("AccountDeletionButton", scenes::kAccountDeletion);
+  ASSERT_TRUE(Click("DeleteAccountButton"));
+  harness->Step(40);
+  ASSERT_TRUE(Shown("ConfirmDialog"));
+  harness->PressBackKey();
+  harness->Step(60);
+  EXPECT_FALSE(Shown("ConfirmDialog"));
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kAccountDeletion);
+  EXPECT_FALSE(AccountDeletionManagerBase::IsRequested());
+
+  // Without network the error lies over the question: one key each.
+  Online(false);
+  ASSERT_TRUE(Click("DeleteAccountButton"));
+  harness->Step(40);
+  ASSERT_TRUE(Click("DeleteYes"));
+  harness->PressBackKey();  // while the request runs
+  harness->Step(12);
+  ASSERT_TRUE(Shown("CommunicationErrorDialog"));
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kAccountDeletion);
+  harness->PressBackKey();
+  harness->Step(60);
+  EXPECT_FALSE(Shown("CommunicationErrorDialog"));
+  EXPECT_TRUE(Shown("ConfirmDialog"));
+  harness->PressBackKey();
+  harness->Step(60);
+  EXPECT_FALSE(Shown("ConfirmDialog"));
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kAccountDeletion);
+  EXPECT_FALSE(SceneLoader::IsActive());
+
+  harness->PressBackKey();
+  ASSERT_TRUE(Reach(scenes::kOption));
+}
+
+// After "Your account has been deleted" neither the back key nor the way back leads into the
+// game on the erased store; only quitting is left.
+TEST_F(AccountDeletionTest, AfterTheDeletionNothingLeadsBackIntoTheGame) {
+  Boot();
+  Register();
+  OpenAndConfirm();
+  ASSERT_TRUE(StepUntil([&] { return Shown("CompleteDialog"); }));
+  harness->Step(60);
+  for (int i = 0; i < 3; ++i) {
+    harness->PressBackKey();
+    harness->Step(60);
+  }
+  EXPECT_TRUE(Tap("BackButton"));
+  harness->Step(60);
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kAccountDeletion);
+  EXPECT_FALSE(SceneLoader::IsActive());
+  EXPECT_TRUE(Shown("CompleteDialog"));
+  EXPECT_FALSE(store::Prefs::HasKey(Tarvo::User::GenerateIdKey));
+  ASSERT_TRUE(Click("QuitButton"));
+  EXPECT_TRUE(engine::Application::quitRequested());
+}
+
 TEST_F(AccountDeletionTest, APendingFlagOnDiskErasesTheStoreBeforeTheFirstScene) {
   store::Prefs::SetString(Tarvo::User::GenerateIdKey, "0123456789abcdef0123456789abcdef");
   SaveData::SetPlayCount(9);

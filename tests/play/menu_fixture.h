@@ -17,8 +17,10 @@
 #include "platform/engine/ui_dropdown.h"
 #include "platform/engine/ui_toggle.h"
 #include "platform/store/prefs.h"
+#include "play/game_setting_manager.h"
 #include "play/piece_manager.h"
 #include "scenes/scene_list.h"
+#include "servicekit/account_deletion_manager.h"
 #include "servicekit/general.h"
 #include "servicekit/market_induction.h"
 #include "servicekit/rate_dialog.h"
@@ -35,6 +37,8 @@ class MenuTest : public ::testing::Test {
     store::Prefs::SetInt(SaveData::JapaneseKey, 0);
     PieceManager::LoadKifuNo = 0;
     PieceManager::KnightTour = false;
+    GameSettingManager::PersonOnline.reset();
+    AccountDeletionManagerBase::ResetDeleted();
     MainManager::UseAdVideo = false;
     ExitDialog::ServerButtonTitleString.clear();
     ExitDialog::ServerButtonTitleStringEn.clear();
@@ -60,6 +64,7 @@ class MenuTest : public ::testing::Test {
     input.reset();
     harness.reset();
     PlayHooks::Current() = PlayHooks();
+    AccountDeletionManagerBase::ResetDeleted();
     PieceManager::LoadKifuNo = 0;
     PieceManager::KnightTour = false;
     Debug::SetIsDebugBuild(false);

@@ -143,21 +143,45 @@ TEST_F(StartUpTest, ASecondMainLeavesTheFirstManagerInCharge) {
   EXPECT_EQ(harness->engine().FindAll<MainManager>().size(), 1u);
 }
 
-TEST_F(StartUpTest, AStartFromAnotherSceneBringsMainUpFirst) {
+// A start in another scene (a developer entry such as `--scene ReferenceBoard`) keeps that
+// scene once the whole start-up has run: "Main" comes up first, and "Title" never replaces the
+// scene asked for.
+class StartInSceneTest : public StartUpTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(StartInSceneTest, TheSceneAskedForStaysAfterTheStartUp) {
+  const std::string asked = GetParam();
+  ReturningUser();
   InstallSdks(0);
   MainManager::Register();
   scenes::RegisterScenes();
-  harness->Boot(scenes::kOption);
+  std::vector<std::string> loads;
+  engine::SceneManager::AddSceneLoaded([&loads](engine::Scene scene) { loads.push_back(scene.name()); });
+  harness->Boot(asked);
   harness->Step(1);
   ASSERT_TRUE(MainManager::Instance);
-  EXPECT_EQ(harness->ActiveSceneName(), scenes::kOption);
+  EXPECT_EQ(harness->ActiveSceneName(), asked);
+  loads.clear();
+  // Past the logo's fade, the app-open ad's load and the moment "Title" would have come.
+  ASSERT_TRUE(harness->StepUntilWithWorkers([] { return MainManager::Instance && MainManager::Instance->titleRequested(); }, 10));
+  harness->StepUntilWithWorkers([] { return false; }, 0.3);
+  harness->Step(30);
+  EXPECT_EQ(harness->ActiveSceneName(), asked);
+  // Nothing was loaded after the start's own two loads.
+  EXPECT_TRUE(loads.empty()) << loads.front();
+  EXPECT_TRUE(MainManager::Instance);
 }
+
+INSTANTIATE_TEST_SUITE_P(StartUp, StartInSceneTest,
+                         ::testing::Values(scenes::kReferenceBoard, scenes::kOption, scenes::kKifuList, scenes::kTitle),
+                         [](const ::testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 struct ResumeCase {
   std::string name;
   int minutesAway;
   bool damagedPauseTime;
   long showsAfterResume;
+  // Into the second after the whole minutes, in milliseconds.
+  int millisecondsAway = 0;
 };
 
 class ResumeTest : public StartUpTest, public ::testing::WithParamInterface<ResumeCase> {};
@@ -175,7 +199,9 @@ TEST_P(ResumeTest, ShowsTheAppOpenAdOnlyAfterMoreThanTenMinutes) {
 
   harness->engine().SetPaused(true);
   if (GetParam().damagedPauseTime) store::Prefs::SetInt("AdShowTimeSaveKeyMonth", 13);
-  LocalDateTime::SetFixedClock(LocalDateTime::FromEpochSeconds(pausedAt.ToEpochSeconds() + GetParam().minutesAway * 60));
+  const LocalDateTime::ClockReading resumedAt{pausedAt.ToEpochSeconds() + GetParam().minutesAway * 60, 0,
+                                              GetParam().millisecondsAway * 1000000};
+  LocalDateTime::SetClockSource([resumedAt] { return resumedAt; });
   harness->engine().SetPaused(false);
   harness->StepUntilWithWorkers([] { return false; }, 0.3);
   EXPECT_EQ(AppOpenShows() - shows, GetParam().showsAfterResume);
@@ -185,6 +211,9 @@ TEST_P(ResumeTest, ShowsTheAppOpenAdOnlyAfterMoreThanTenMinutes) {
 
 INSTANTIATE_TEST_SUITE_P(StartUp, ResumeTest,
                          ::testing::Values(ResumeCase{"NineMinutes", 9, false, 0}, ResumeCase{"TenMinutes", 10, false, 0},
+                                           // The pause second counts from its start: half a
+                                           // second into the tenth minute's end is more than ten.
+                                           ResumeCase{"TenMinutesAndHalfASecond", 10, false, 1, 500},
                                            ResumeCase{"ElevenMinutes", 11, false, 1},
                                            ResumeCase{"DamagedPauseTime", 11, true, 0}),
                          [](const ::testing::TestParamInfo<ResumeCase>& info) { return info.param.name; });

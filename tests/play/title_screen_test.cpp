@@ -6,6 +6,9 @@
 
 #include "frame/exit_dialog.h"
 #include "frame/title_manager.h"
+#include "frame/widgets/dialog_display.h"
+#include "servicekit/incentive_controller.h"
+#include "servicekit/market_induction.h"
 #include "platform/engine/application.h"
 #include "platform/engine/random.h"
 #include "platform/engine/rect_transform.h"
@@ -223,3 +226,116 @@ TEST_F(TitleTest, RecordsAndStatisticsOpenFromTheMenu) {
     ASSERT_TRUE(Reach(scenes::kTitle)) << scene << " by the back key";
   }
 }
+
+// The title's two ways to a person lead where their labels say, whatever the back-end makes of
+// the set-up screen's person: "Two Players" to a game between two people on this device,
+// "Online Match" to the online choice. (language, back-end's choice for that language)
+using PersonCase = std::tuple<const char*, bool, bool>;
+class TitlePersonTest : public MenuTest, public ::testing::WithParamInterface<PersonCase> {
+ protected:
+  void SetUp() override {
+    MenuTest::SetUp();
+    auto [name, japanese, backendOnline] = GetParam();
+    store::Prefs::SetInt(SaveData::JapaneseKey, japanese ? 1 : 0);
+    SaveData::SetDispNetPlay(true);
+    SaveData::SetGameSettingVSOnlineJp(backendOnline);
+    SaveData::SetGameSettingVSOnlineEn(backendOnline);
+  }
+};
+
+TEST_P(TitlePersonTest, TwoPlayersIsALocalGameAndOnlineMatchTheOnlineChoice) {
+  Boot();
+  ASSERT_TRUE(Click("TwoPlayersButton"));
+  ASSERT_TRUE(Reach(scenes::kGameSetting));
+  EXPECT_FALSE(SaveData::CPU());
+  EXPECT_TRUE(Toggle("HumanToggle")->isOn());
+  EXPECT_EQ(harness->TextOf("HumanToggle"), Localization::GetText("t17"));
+  EXPECT_EQ(harness->Find("OnlineCoverColour"), nullptr);
+  EXPECT_EQ(harness->Find("OnlineCoverVariants"), nullptr);
+  ASSERT_TRUE(Click("StartButton"));
+  ASSERT_TRUE(Reach(scenes::kGame));
+  auto* pm = harness->FindComponent<PieceManager>("PieceManager");
+  ASSERT_NE(pm, nullptr);
+  EXPECT_EQ(pm->vsMode, PieceManager::VSMode::PlayerVsPlayer);
+  EXPECT_FALSE(pm->netPlay);
+  EXPECT_FALSE(pm->netWaiting);
+  EXPECT_FALSE(SaveData::CPUFellow());
+
+  ASSERT_TRUE(Click("ResignButton"));
+  ASSERT_TRUE(Click("ResignYes"));
+  ASSERT_TRUE(Click("TitleButton"));
+  ASSERT_TRUE(Reach(scenes::kTitle));
+  ASSERT_TRUE(Click("NetPlayButton"));
+  ASSERT_TRUE(Reach(scenes::kGameSetting));
+  EXPECT_EQ(harness->TextOf("HumanToggle"), Localization::GetText("net12"));
+  EXPECT_NE(harness->Find("OnlineCoverColour"), nullptr);
+  ASSERT_TRUE(Click("StartButton"));
+  harness->Step(40);
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kGameSetting);
+  EXPECT_NE(harness->Find("OnlineChooseDialog"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Title, TitlePersonTest,
+                         ::testing::Values(PersonCase{"EnglishOnlineOffered", false, true},
+                                           PersonCase{"JapaneseOnlineOffered", true, true},
+                                           PersonCase{"EnglishLocalByTheBackend", false, false},
+                                           PersonCase{"JapaneseLocalByTheBackend", true, false}),
+                         [](const ::testing::TestParamInfo<PersonCase>& info) { return std::string(std::get<0>(info.param)); });
+
+// A prompt over the exit dialog takes the back key: the key closes it (a forced update stays)
+// and leaves the exit dialog beneath alone. (name, the update prompt or a campaign, forced)
+using PromptCase = std::tuple<const char*, bool, bool>;
+class TitlePromptTest : public MenuTest, public ::testing::WithParamInterface<PromptCase> {
+ protected:
+  bool Up(const std::string& dialog) const { return dialog_display::IsOpen(harness->Find(dialog)); }
+  bool ExitUp() const { return Up("ExitDialog"); }
+};
+
+TEST_P(TitlePromptTest, TheBackKeyAnswersThePromptNotTheExitDialog) {
+  auto [name, update, forced] = GetParam();
+  Boot();
+  const std::string dialog = update ? "UpdateDialog" : "IncentiveDialog";
+  if (dialog == "UpdateDialog") {
+    MarketInduction::DataSet(std::string("999.0"), std::string("m"), std::string("m"), std::string("t"),
+                             std::string("t"), 1, 0, forced ? 1 : 0);
+  } else {
+    // The campaign the back-end's judgement would have chosen; its dialog is the title's own.
+    auto* campaign = harness->FindAny<IncentiveManager2>();
+    ASSERT_NE(campaign, nullptr);
+    dialog_display::Open(campaign->incentiveDialog.get());
+  }
+  harness->Step(40);
+  ASSERT_TRUE(Up(dialog));
+  // The exit dialog may lie under the prompt already: the key leaves it as it is.
+  for (bool exitBeneath : {false, true}) {
+    if (exitBeneath) dialog_display::Open(harness->FindAny<ExitDialog>()->gameObject());
+    harness->Step(40);
+    harness->PressBackKey();
+    harness->Step(40);
+    EXPECT_EQ(ExitUp(), exitBeneath) << dialog << (exitBeneath ? " over the exit dialog" : "");
+    if (forced) {
+      EXPECT_TRUE(Up(dialog)) << "a forced update stays";
+      continue;
+    }
+    EXPECT_FALSE(Up(dialog)) << dialog;
+    if (!exitBeneath) {
+      // Closed, the prompt gives the key back to the exit dialog.
+      harness->PressBackKey();
+      harness->Step(40);
+      EXPECT_TRUE(ExitUp());
+      harness->PressBackKey();
+      harness->Step(40);
+      EXPECT_FALSE(ExitUp());
+      if (dialog == "UpdateDialog") break;  // it opens once a run
+      dialog_display::Open(harness->FindAny<IncentiveManager2>()->incentiveDialog.get());
+      harness->Step(40);
+      ASSERT_TRUE(Up(dialog));
+    }
+  }
+  EXPECT_FALSE(engine::Application::quitRequested());
+}
+
+INSTANTIATE_TEST_SUITE_P(Title, TitlePromptTest,
+                         ::testing::Values(PromptCase{"Update", true, false}, PromptCase{"ForcedUpdate", true, true},
+                                           PromptCase{"Campaign", false, false}),
+                         [](const ::testing::TestParamInfo<PromptCase>& info) { return std::string(std::get<0>(info.param)); });
