@@ -25,6 +25,25 @@ using namespace ui_kit;
 
 GameObject* LayerOf(GameObject* window) { return window->transform()->parent()->gameObject(); }
 
+// The choices show the pieces of the side that promotes, read while the panel is open.
+class PromotionPictures : public engine::Component {
+ public:
+  struct Choice {
+    engine::Ref<engine::Image> picture;
+    std::shared_ptr<engine::Sprite> white, black;
+  };
+  engine::Ref<PieceManager> pieceManager;
+  std::vector<Choice> choices;
+
+ protected:
+  void LateUpdate() override {
+    const Piece* pawn = pieceManager ? pieceManager->promotionPiece : nullptr;
+    if (!pawn) return;
+    for (Choice& c : choices)
+      if (c.picture) c.picture->SetSprite(pawn->isPlayer ? c.white : c.black);
+  }
+};
+
 void BuildPromotion(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
   // Moved and turned by the controller for the side that promotes, so it is a window of its own.
   GameObject* window = MakeImage("PromotionPanel", canvas, {0.5f, 0.5f}, {0, 0}, {960, 420}, palette::panel)
@@ -41,11 +60,15 @@ void BuildPromotion(PieceManager& pm, GameObject* canvas, const BoardPictures& p
                              {"PromotionRook", ChessPieceType::Rook, &PieceManager::PromotionRook},
                              {"PromotionBishop", ChessPieceType::Bishop, &PieceManager::PromotionBishop},
                              {"PromotionKnight", ChessPieceType::Knight, &PieceManager::PromotionKnight}};
+  auto* shown = window->AddComponent<PromotionPictures>();
+  shown->pieceManager = &pm;
   for (int i = 0; i < 4; ++i) {
     auto press = choices[i].press;
     engine::Button* b = ControllerButton(choices[i].name, window, {0.5f, 0.5f}, {-330.0f + 220 * i, -40}, {190, 190},
                                          "", pm, [press](PieceManager& p) { (p.*press)(); });
-    MakePicture("Piece", b->gameObject(), {0.5f, 0.5f}, {0, 0}, {170, 170}, pictures.Piece(choices[i].type, true));
+    engine::Image* picture = MakePicture("Piece", b->gameObject(), {0.5f, 0.5f}, {0, 0}, {170, 170},
+                                         pictures.Piece(choices[i].type, true));
+    shown->choices.push_back({picture, pictures.Piece(choices[i].type, true), pictures.Piece(choices[i].type, false)});
     pm.promotionButtonList.push_back(b);
   }
   pm.promotionObject->SetActive(false);
