@@ -44,10 +44,33 @@ class PromotionPictures : public engine::Component {
   }
 };
 
+// The controller fades the panel to half for the side across the device; an opaque backing
+// outside its fade follows it, so the board never shows through the choices and their text.
+class PromotionBacking : public engine::Component {
+ public:
+  engine::Ref<GameObject> backing;
+
+ protected:
+  void OnEnable() override { Follow(true); }
+  void LateUpdate() override { Follow(true); }
+  void OnDisable() override { Follow(false); }
+
+ private:
+  void Follow(bool shown) {
+    if (!backing) return;
+    backing->SetActive(shown);
+    backing->transform()->SetLocalPosition(transform()->localPosition());
+    backing->transform()->SetLocalRotation(transform()->localRotation());
+  }
+};
+
 void BuildPromotion(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
+  GameObject* backing = MakeImage("PromotionBacking", canvas, {0.5f, 0.5f}, {0, 0}, {960, 420}, palette::panel)
+                            ->gameObject();
   // Moved and turned by the controller for the side that promotes, so it is a window of its own.
   GameObject* window = MakeImage("PromotionPanel", canvas, {0.5f, 0.5f}, {0, 0}, {960, 420}, palette::panel)
                            ->gameObject();
+  window->AddComponent<PromotionBacking>()->backing = backing;
   pm.promotionObject = window;
   pm.promotionCanvas = window->AddComponent<engine::CanvasGroup>();
   MakeText("PromotionText", window, {0.5f, 1}, {0, -60}, {900, 80}, "t76", 40);
@@ -72,6 +95,7 @@ void BuildPromotion(PieceManager& pm, GameObject* canvas, const BoardPictures& p
     pm.promotionButtonList.push_back(b);
   }
   pm.promotionObject->SetActive(false);
+  backing->SetActive(false);
 }
 
 void BuildSettings(PieceManager& pm, GameObject* canvas) {

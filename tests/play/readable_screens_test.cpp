@@ -79,6 +79,18 @@ class ReadableGame : public GameTest {
   }
 };
 
+// The board does not show through the promotion panel, and its question reads on it.
+void ExpectPromotionPanelReads(const std::string& state) {
+  engine::GameObject* panel = engine::GameObject::Find("PromotionPanel");
+  ASSERT_NE(panel, nullptr) << state;
+  for (const char* part : {"PromotionPanel", "PromotionText", "PromotionQueen", "PromotionKnight"}) {
+    engine::Rect r = ScreenRect(engine::GameObject::Find(part));
+    EXPECT_LE(test_support::WorldSeenAt(r.center()), 0.001f) << part << " lets the board through, " << state;
+  }
+  auto* text = engine::GameObject::Find("PromotionText")->GetComponent<engine::Text>();
+  EXPECT_GE(Contrast(test_support::Over(DrawnColour(*text), FillUnder(*text)), FillUnder(*text)), 4.5) << state;
+}
+
 class ReadableKnightTour : public KnightTourTest {
  protected:
   PieceManager* BootOnScreen() {
@@ -185,6 +197,7 @@ TEST_F(ReadableGame, ThePromotionChoicesShowThePromotingSidesPieces) {
   for (const auto& m : moves) Play(m[0], m[1], m[2], m[3]);
   ASSERT_TRUE(pm->stopTurn);
   harness->Step(1);
+  ExpectPromotionPanelReads("black's, faded for the side across");
   const char* names[4] = {"PromotionQueen", "PromotionRook", "PromotionBishop", "PromotionKnight"};
   const ChessPieceType types[4] = {ChessPieceType::Queen, ChessPieceType::Rook, ChessPieceType::Bishop,
                                    ChessPieceType::Knight};
@@ -201,6 +214,7 @@ TEST_F(ReadableGame, ThePromotionChoicesShowThePromotingSidesPieces) {
   Play(6, 6, 7, 7);
   ASSERT_TRUE(pm->stopTurn);
   harness->Step(1);
+  ExpectPromotionPanelReads("white's");
   auto pictures = harness->Find("PromotionQueen")->GetComponentsInChildren<engine::Image>(true);
   EXPECT_EQ(pictures[1]->sprite(), pm->chess2DSpritePlayer[static_cast<size_t>(ChessPieceType::Queen)]);
 }

@@ -73,6 +73,13 @@ float CoveredFraction(const engine::Graphic& g) {
   return 1 - seen;
 }
 
+float WorldSeenAt(engine::Vector2 point) {
+  float seen = 1;
+  for (const auto& item : Items())
+    if (Fills(item) && Covers(item, point)) seen *= 1 - Drawn(item).a;
+  return seen;
+}
+
 double Contrast(Color a, Color b) {
   double la = Luminance(a), lb = Luminance(b);
   if (la < lb) std::swap(la, lb);

@@ -22,6 +22,9 @@ engine::Color DrawnColour(const engine::Graphic& g);
 engine::Color FillUnder(const engine::Graphic& g);
 // How much of g's centre is hidden by the filled graphics drawn after it: 0 nothing, 1 all.
 float CoveredFraction(const engine::Graphic& g);
+// How much of the world (the board behind the UI) shows at a screen point: 1 with nothing over
+// it, 0 under an opaque fill.
+float WorldSeenAt(engine::Vector2 point);
 // WCAG contrast ratio of two opaque colours (1 to 21); text reads well from 4.5 on.
 double Contrast(engine::Color a, engine::Color b);
 // A colour blended over an opaque one by its alpha.
