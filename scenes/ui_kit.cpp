@@ -23,7 +23,7 @@ class ReadableLabel : public engine::Component {
     Color c = fill->drawColor() * button->currentTint();
     Color shown{c.r * c.a + backdrop.r * (1 - c.a), c.g * c.a + backdrop.g * (1 - c.a),
                 c.b * c.a + backdrop.b * (1 - c.a), 1};
-    // Where black and white text contrast equally with a fill (relative luminance about 0.18).
+    // About where dark and light text contrast equally with a fill (a mid grey of 0.45).
     label->SetColor(Luminance(shown) > 0.45f ? palette::darkButtonText : palette::buttonText);
   }
 };
