@@ -23,6 +23,7 @@
 #include "frame/main_manager.h"
 #include "frame/save_data.h"
 #include "platform/desktop/desktop_app.h"
+#include "platform/desktop/system_facts.h"
 #include "platform/engine/application.h"
 #include "platform/engine/engine.h"
 #include "platform/engine/game_object.h"
@@ -115,8 +116,9 @@ std::shared_ptr<sdk::AdNetwork> ChooseAdNetwork(bool offline) {
 void InstallPlatform(bool offline, const std::optional<std::string>& installReferrer) {
   const std::filesystem::path data = sdk::DataFolder();
   sdk::SdkServices::Install(sdk::MakeDesktopSdks(ChooseAdNetwork(offline), data));
-  engine::SystemInfo::Set(sdk::DeviceIdentifier::Read(data / "device_id"), engine::SystemInfo::deviceModel(),
-                          engine::SystemInfo::operatingSystem(), engine::SystemInfo::apiLevel());
+  // The machine the game runs on, not the phone the engine's defaults describe.
+  const desktop::SystemFacts facts = desktop::ReadSystemFacts();
+  engine::SystemInfo::Set(sdk::DeviceIdentifier::Read(data / "device_id"), facts.deviceModel, facts.operatingSystem, 0);
   sdk::AndroidBridge& bridge = sdk::AndroidBridge::Instance();
   sdk::InstallPlayerActivity(bridge);
   sdk::InstallAdvertisingIdService(bridge, engine::SystemInfo::deviceUniqueIdentifier());

@@ -124,9 +124,10 @@ class KnightEffect : public engine::Cloneable<KnightEffect> {
  public:
   engine::Ref<engine::SpriteRenderer> spriteRenderer;
   std::shared_ptr<engine::Sprite> colorMassSprite, moveNgMassSprite;
-  // The tint each picture is drawn in.
+  // The tint each picture is drawn in. A blocked square is opaque and near black, so it stands
+  // apart from the light and the dark squares of either board.
   engine::Color colorMassColor{1, 0.8f, 0.25f, 0.85f};
-  engine::Color moveNgMassColor{0.35f, 0.1f, 0.1f, 0.9f};
+  engine::Color moveNgMassColor{0.07f, 0.07f, 0.09f, 1};
   int x = 0;
   int y = 0;
   bool moveNg = false;

@@ -139,12 +139,15 @@ void PieceManager::InitTag() {
     playerNameText->SetText(CPUFellow() ? "Lv." + std::to_string(SaveData::CPU2Level()) : "You");
   }
   if (enemyNameText) enemyNameText->SetColor(enemyColor);
+  // A replay names the recorded opponent: the computer at its level, or a person.
+  int replayedLevel = IsLoadKifu() && taikyokuLog ? static_cast<int>(taikyokuLog->playerType) : 0;
   if (enemyLevelText) {
     enemyLevelText->SetColor(enemyColor);
     enemyLevelText->SetText((CPU() || CPUFellow()) ? "Lv." + std::to_string(SaveData::CPULevel()) : "");
+    if (replayedLevel > 0) enemyLevelText->SetText("Lv." + std::to_string(replayedLevel));
   }
-  if (!CPU() && !CPUFellow() && enemyNameText) {
-    enemyNameText->SetText("");
+  if (!CPU() && !CPUFellow() && replayedLevel <= 0 && enemyNameText) {
+    enemyNameText->SetText(IsLoadKifu() && taikyokuLog ? hooks.texts->GetText("t81") : "");
     if (engine::RectTransform* rect = enemyNameText->rectTransform()) rect->SetAnchoredPosition({0, 0});
   }
 }

@@ -60,6 +60,20 @@ struct FormWidgets {
   engine::InputField* input;
   engine::Text* placeholder;
   engine::Text* error;
+  engine::Text* sent;
+};
+
+// The fixed "@" domain after the field stands for what the player leaves out; once the field
+// holds a whole address (the form completes it on send) the domain is not said twice.
+class MailDomainHint : public engine::Component {
+ public:
+  engine::Ref<engine::InputField> input;
+  engine::Ref<engine::GameObject> domain;
+
+ protected:
+  void LateUpdate() override {
+    if (input && domain) domain->SetActive(input->text().find('@') == std::string::npos);
+  }
 };
 
 // The category, the mail name with its fixed "@" domain, the error hint and the send button.
@@ -82,14 +96,18 @@ FormWidgets BuildForm(GameObject* canvas, std::function<void()> onChange, std::f
   engine::Text* placeholder = MakeText("Placeholder", field->gameObject(), {0.5f, 0.5f}, {0, 0}, {560, 100}, "", 40,
                                        kHint, engine::TextAnchor::MiddleLeft);
   input->SetPlaceholder(placeholder);
-  MakeText("MailDomain", canvas, {0.5f, 1}, {305, -960}, {300, 110}, "", 40, palette::text,
-           engine::TextAnchor::MiddleLeft, std::string("@") + FeedBackManager::MailDomain);
+  engine::Text* domain = MakeText("MailDomain", canvas, {0.5f, 1}, {305, -960}, {300, 110}, "", 40, palette::text,
+                                  engine::TextAnchor::MiddleLeft, std::string("@") + FeedBackManager::MailDomain);
+  auto* hint = field->gameObject()->AddComponent<MailDomainHint>();
+  hint->input = input;
+  hint->domain = domain->gameObject();
   engine::Text* error = MakeText("ErrorLabel", canvas, {0.5f, 1}, {0, -1070}, {900, 80}, "", 38, kError);
+  engine::Text* sent = MakeText("SentLabel", canvas, {0.5f, 1}, {0, -1210}, {900, 200}, "", 34, palette::text);
   MenuButton("SendButton", canvas, {0.5f, 0}, {0, 420}, {520, 120}, "t80", std::move(onSend));
   MenuButton("BackButton", canvas, {0.5f, 0}, {0, 110}, {300, 110}, "t24", [] { SceneChange::FadeInOut(kOption); },
              true);
   GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kOption;
-  return {dropdown, input, placeholder, error};
+  return {dropdown, input, placeholder, error, sent};
 }
 
 GameObject* BeginScreen() {
@@ -114,6 +132,7 @@ void BuildFeedBackScene() {
   form->defaultLabel = w.placeholder;
   w.error->SetText(Localization::GetText("fb1"));
   form->errorLabel = w.error;
+  form->sentLabel = w.sent;
 }
 
 void BuildContactScene() {
@@ -131,6 +150,7 @@ void BuildContactScene() {
   form->_descriptionText = description;
   form->_exampleMailAddressText = w.placeholder;
   form->_errorText = w.error;
+  form->_sentText = w.sent;
   // Filled when it is enabled; its widgets exist only now.
   form->SetEnabled(false);
   form->SetEnabled(true);

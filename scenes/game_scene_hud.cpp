@@ -21,6 +21,8 @@ using engine::Vector2;
 using namespace ui_kit;
 
 const Color kTurnBar{1, 0.78f, 0.2f, 1};
+// The camera's background, which the footer stands on.
+const Color kBackdrop{0.16f, 0.18f, 0.22f, 1};
 
 // A counter shows its piece only once a piece of that kind has been lost.
 class LostPieceGlyph : public engine::Component {
@@ -111,12 +113,13 @@ void BuildResignDialog(PieceManager& pm, GameObject* canvas) {
 }
 
 // Footer buttons are light with dark labels: the controller greys the take-back button's
-// picture while it cannot be used and whitens it again after.
+// picture while it cannot be used (its label turns light then) and whitens it again after.
 engine::Button* FooterButton(const std::string& name, GameObject* footer, float x, const std::string& key,
                              PieceManager& pm, std::function<void(PieceManager&)> action) {
   engine::Button* b = ControllerButton(name, footer, {0.5f, 0.5f}, {x, 0}, {200, 120}, key, pm, std::move(action));
   b->GetComponent<engine::Image>()->SetColor(Color::white());
-  if (auto* label = b->GetComponentInChildren<engine::Text>(true)) label->SetColor({0.1f, 0.11f, 0.14f, 1});
+  if (auto* label = b->GetComponentInChildren<engine::Text>(true)) label->SetColor(palette::darkButtonText);
+  KeepLabelReadable(b, kBackdrop);
   return b;
 }
 
@@ -136,24 +139,27 @@ void BuildFooter(PieceManager& pm, GameObject* canvas) {
   });
 }
 
+// The ply counter sits between the back and forward steps, in the buttons' row, clear of the
+// lost-piece counters above them.
 void BuildReplay(PieceManager& pm, GameObject* canvas) {
   GameObject* replay = MakeRect("KifuPlayPanel", canvas, {0.5f, 0}, {0, kFooterBottom + 110}, {1080, 220})->gameObject();
   pm.kifuPlayObject = replay;
-  pm.kifuTurnText = MakeText("KifuTurnText", replay, {0.5f, 1}, {0, -30}, {400, 60}, "", 40);
-  const Vector2 size{220, 120};
+  pm.kifuTurnText = MakeText("KifuTurnText", replay, {0.5f, 0}, {0, 70}, {260, 100}, "", 40);
+  const Vector2 size{180, 120};
   struct Step {
     const char* name;
     const char* label;
+    float x;
     void (PieceManager::*press)();
   };
-  const Step steps[4] = {{"KifuResetButton", "|<", &PieceManager::ResetFromKifu},
-                         {"KifuPrevButton", "<", &PieceManager::PrevFromKifu},
-                         {"KifuNextButton", ">", &PieceManager::NextFromKifu},
-                         {"KifuEndButton", ">|", &PieceManager::EndFromKifu}};
-  for (int i = 0; i < 4; ++i) {
-    auto press = steps[i].press;
-    ControllerButton(steps[i].name, replay, {0.5f, 0}, {-360.0f + 240 * i, 70}, size, "", pm,
-                     [press](PieceManager& p) { (p.*press)(); }, steps[i].label);
+  const Step steps[4] = {{"KifuResetButton", "|<", -435, &PieceManager::ResetFromKifu},
+                         {"KifuPrevButton", "<", -240, &PieceManager::PrevFromKifu},
+                         {"KifuNextButton", ">", 240, &PieceManager::NextFromKifu},
+                         {"KifuEndButton", ">|", 435, &PieceManager::EndFromKifu}};
+  for (const Step& step : steps) {
+    auto press = step.press;
+    ControllerButton(step.name, replay, {0.5f, 0}, {step.x, 70}, size, "", pm,
+                     [press](PieceManager& p) { (p.*press)(); }, step.label);
   }
   replay->SetActive(false);
   pm.gamePanelObject = MakeRect("GamePanel", canvas, {0.5f, 0.5f}, {0, 0}, {0, 0})->gameObject();

@@ -45,6 +45,8 @@ void BuildPanel(PieceManager& pm, GameObject* canvas) {
                                            [offerRef](PieceManager& p) {
                                              if (offerRef && p.nante <= 0 && !p.knightGameSet) offerRef->SetActive(true);
                                            });
+  // The controller whitens the button while it can be used and greys it after the first move.
+  KeepLabelReadable(pm.knightAnswerButton.get());
   pm.knightAnswerButton->gameObject()->SetActive(false);
   MakeText("KnightAnswerText", offer, {0.5f, 1}, {0, -110}, {760, 140}, "cha10", 46);
   auto* left = offer->AddComponent<VideoNumText>();

@@ -25,10 +25,52 @@ using namespace ui_kit;
 
 GameObject* LayerOf(GameObject* window) { return window->transform()->parent()->gameObject(); }
 
+// The choices show the pieces of the side that promotes, read while the panel is open.
+class PromotionPictures : public engine::Component {
+ public:
+  struct Choice {
+    engine::Ref<engine::Image> picture;
+    std::shared_ptr<engine::Sprite> white, black;
+  };
+  engine::Ref<PieceManager> pieceManager;
+  std::vector<Choice> choices;
+
+ protected:
+  void LateUpdate() override {
+    const Piece* pawn = pieceManager ? pieceManager->promotionPiece : nullptr;
+    if (!pawn) return;
+    for (Choice& c : choices)
+      if (c.picture) c.picture->SetSprite(pawn->isPlayer ? c.white : c.black);
+  }
+};
+
+// The controller fades the panel to half for the side across the device; an opaque backing
+// outside its fade follows it, so the board never shows through the choices and their text.
+class PromotionBacking : public engine::Component {
+ public:
+  engine::Ref<GameObject> backing;
+
+ protected:
+  void OnEnable() override { Follow(true); }
+  void LateUpdate() override { Follow(true); }
+  void OnDisable() override { Follow(false); }
+
+ private:
+  void Follow(bool shown) {
+    if (!backing) return;
+    backing->SetActive(shown);
+    backing->transform()->SetLocalPosition(transform()->localPosition());
+    backing->transform()->SetLocalRotation(transform()->localRotation());
+  }
+};
+
 void BuildPromotion(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
+  GameObject* backing = MakeImage("PromotionBacking", canvas, {0.5f, 0.5f}, {0, 0}, {960, 420}, palette::panel)
+                            ->gameObject();
   // Moved and turned by the controller for the side that promotes, so it is a window of its own.
   GameObject* window = MakeImage("PromotionPanel", canvas, {0.5f, 0.5f}, {0, 0}, {960, 420}, palette::panel)
                            ->gameObject();
+  window->AddComponent<PromotionBacking>()->backing = backing;
   pm.promotionObject = window;
   pm.promotionCanvas = window->AddComponent<engine::CanvasGroup>();
   MakeText("PromotionText", window, {0.5f, 1}, {0, -60}, {900, 80}, "t76", 40);
@@ -41,14 +83,19 @@ void BuildPromotion(PieceManager& pm, GameObject* canvas, const BoardPictures& p
                              {"PromotionRook", ChessPieceType::Rook, &PieceManager::PromotionRook},
                              {"PromotionBishop", ChessPieceType::Bishop, &PieceManager::PromotionBishop},
                              {"PromotionKnight", ChessPieceType::Knight, &PieceManager::PromotionKnight}};
+  auto* shown = window->AddComponent<PromotionPictures>();
+  shown->pieceManager = &pm;
   for (int i = 0; i < 4; ++i) {
     auto press = choices[i].press;
     engine::Button* b = ControllerButton(choices[i].name, window, {0.5f, 0.5f}, {-330.0f + 220 * i, -40}, {190, 190},
                                          "", pm, [press](PieceManager& p) { (p.*press)(); });
-    MakePicture("Piece", b->gameObject(), {0.5f, 0.5f}, {0, 0}, {170, 170}, pictures.Piece(choices[i].type, true));
+    engine::Image* picture = MakePicture("Piece", b->gameObject(), {0.5f, 0.5f}, {0, 0}, {170, 170},
+                                         pictures.Piece(choices[i].type, true));
+    shown->choices.push_back({picture, pictures.Piece(choices[i].type, true), pictures.Piece(choices[i].type, false)});
     pm.promotionButtonList.push_back(b);
   }
   pm.promotionObject->SetActive(false);
+  backing->SetActive(false);
 }
 
 void BuildSettings(PieceManager& pm, GameObject* canvas) {

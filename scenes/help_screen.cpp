@@ -193,11 +193,12 @@ SettingManager* BuildOptionsScreen(GameObject* canvas) {
   sm->activeObject = window;
   AddOptionSwitches(sm, window);
   // The ways to the maker, below the switches: the options screen is where a player looks.
-  MenuButton("FeedBackButton", window, {0.5f, 0}, {-300, 200}, {280, 110}, "fb0",
+  // Wide enough for "Delete Account" with room to its edges.
+  MenuButton("FeedBackButton", window, {0.5f, 0}, {-310, 200}, {300, 110}, "fb0",
              [] { SceneChange::FadeInOut(kFeedBack); }, false, 36);
-  MenuButton("ContactButton", window, {0.5f, 0}, {0, 200}, {280, 110}, "t79",
+  MenuButton("ContactButton", window, {0.5f, 0}, {0, 200}, {300, 110}, "t79",
              [] { SceneChange::FadeInOut(kContact); }, false, 36);
-  MenuButton("AccountDeletionButton", window, {0.5f, 0}, {300, 200}, {280, 110}, "del0",
+  MenuButton("AccountDeletionButton", window, {0.5f, 0}, {310, 200}, {300, 110}, "del0",
              [] { SceneChange::FadeInOut(kAccountDeletion); }, false, 36);
   return sm;
 }

@@ -5,6 +5,31 @@
 
 namespace ui_kit {
 
+namespace {
+
+float Luminance(Color c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
+
+// Follows the fill every frame, after the game has set it for the frame.
+class ReadableLabel : public engine::Component {
+ public:
+  engine::Ref<engine::Selectable> button;
+  engine::Ref<engine::Text> label;
+  Color backdrop;
+
+ protected:
+  void LateUpdate() override {
+    engine::Graphic* fill = button ? button->targetGraphic() : nullptr;
+    if (!fill || !label) return;
+    Color c = fill->drawColor() * button->currentTint();
+    Color shown{c.r * c.a + backdrop.r * (1 - c.a), c.g * c.a + backdrop.g * (1 - c.a),
+                c.b * c.a + backdrop.b * (1 - c.a), 1};
+    // About where dark and light text contrast equally with a fill (a mid grey of 0.45).
+    label->SetColor(Luminance(shown) > 0.45f ? palette::darkButtonText : palette::buttonText);
+  }
+};
+
+}  // namespace
+
 GameObject* MakeCanvas(const std::string& name, int sortingOrder) {
   GameObject* go = GameObject::Create(name);
   go->AddComponent<engine::RectTransform>();
@@ -89,6 +114,15 @@ engine::Button* MakeButton(const std::string& name, GameObject* parent, Vector2 
     if (onClick) onClick();
   });
   return button;
+}
+
+void KeepLabelReadable(engine::Button* button, Color backdrop) {
+  auto* label = button ? button->GetComponentInChildren<engine::Text>(true) : nullptr;
+  if (!label) return;
+  auto* keeper = button->gameObject()->AddComponent<ReadableLabel>();
+  keeper->button = button;
+  keeper->label = label;
+  keeper->backdrop = backdrop;
 }
 
 engine::Toggle* MakeToggle(const std::string& name, GameObject* parent, Vector2 pos, const std::string& labelKey,

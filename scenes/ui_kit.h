@@ -21,9 +21,11 @@ using engine::GameObject;
 using engine::Vector2;
 
 namespace palette {
-inline constexpr Color panel{0.12f, 0.13f, 0.16f, 0.94f};
+// Opaque: a dialog's own text must not mingle with what lies under it.
+inline constexpr Color panel{0.12f, 0.13f, 0.16f, 1};
 inline constexpr Color button{0.24f, 0.42f, 0.62f, 1};
 inline constexpr Color buttonText{1, 1, 1, 1};
+inline constexpr Color darkButtonText{0.1f, 0.11f, 0.14f, 1};
 inline constexpr Color text{0.95f, 0.95f, 0.95f, 1};
 inline constexpr Color dim{0, 0, 0, 0.55f};
 inline constexpr Color toggleOff{0.35f, 0.36f, 0.40f, 1};
@@ -50,6 +52,9 @@ engine::Text* MakeText(const std::string& name, GameObject* parent, Vector2 anch
 engine::Button* MakeButton(const std::string& name, GameObject* parent, Vector2 anchor, Vector2 pos, Vector2 size,
                            const std::string& key, std::function<void()> onClick, const std::string& text = "",
                            int fontSize = 44);
+// For a button whose fill the game recolours (white while usable, grey after): its label turns
+// dark or light, whichever reads better on the fill as drawn over backdrop.
+void KeepLabelReadable(engine::Button* button, Color backdrop = palette::panel);
 // A switch with its label on the left and an on/off box on the right.
 engine::Toggle* MakeToggle(const std::string& name, GameObject* parent, Vector2 pos, const std::string& labelKey,
                            std::function<void(bool)> onChange);

@@ -23,6 +23,7 @@ void ContactManagerBase::Initialize() {
     _errorText->SetText(ErrorText());
     _errorText->gameObject()->SetActive(false);
   }
+  HideDelivery(_sentText.get());
   SetDropDown(Category());
 }
 
@@ -93,6 +94,7 @@ std::string ContactManagerBase::Body(const std::string& address) const {
 }
 
 void ContactManagerBase::OpenMailer() {
+  HideDelivery(_sentText.get());
   if (!_gmailInputField || !_exampleMailAddressText) {
     ErrorGmail();
     return;
@@ -111,7 +113,7 @@ void ContactManagerBase::OpenMailer() {
   _gmailInputField->SetText(address);
   const std::string to = MailAddress();
   if (to.empty()) return;
-  MailDelivery::Send(to, Subject(), Body(address));
+  ShowDelivery(_sentText.get(), MailDelivery::Send(to, Subject(), Body(address)));
 }
 
 }  // namespace Tarvo

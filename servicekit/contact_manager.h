@@ -26,6 +26,8 @@ class ContactManagerBase : public engine::Component {
   engine::Ref<engine::Text> _descriptionText;
   engine::Ref<engine::Text> _exampleMailAddressText;
   engine::Ref<engine::Text> _errorText;
+  // Says what became of the last mail: ready in the mail app, or where it was written.
+  engine::Ref<engine::Text> _sentText;
   int _nowSelectToggleIndex = 0;
   int _dropDownIndex = 0;
 

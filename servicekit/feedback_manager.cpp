@@ -30,6 +30,26 @@ std::optional<std::string> MailName(const std::string& typed) {
   return at == std::string::npos ? typed : typed.substr(0, at);
 }
 
+void ShowDelivery(engine::Text* label, const MailDelivery::Result& result) {
+  if (!label) return;
+  switch (result.kind) {
+    case MailDelivery::Result::Kind::Opened:
+      label->SetText(Localization::GetText("fb5"));
+      break;
+    case MailDelivery::Result::Kind::Written:
+      label->SetText(Localization::GetText("fb6") + "\n" + result.path.string());
+      break;
+    case MailDelivery::Result::Kind::Failed:
+      label->SetText(Localization::GetText("fb7"));
+      break;
+  }
+  label->gameObject()->SetActive(true);
+}
+
+void HideDelivery(engine::Text* label) {
+  if (label) label->gameObject()->SetActive(false);
+}
+
 }  // namespace Tarvo
 
 std::string FeedBackManager::MailAddress() { return store::Prefs::GetString(MailAddressKey, MailAddressDfault); }
@@ -48,6 +68,7 @@ void FeedBackManager::Start() {
 void FeedBackManager::SetText() {
   if (defaultLabel) defaultLabel->SetText(Localization::GetText("t91") + ExampleGmail);
   if (errorLabel) errorLabel->gameObject()->SetActive(false);
+  Tarvo::HideDelivery(sentLabel.get());
 }
 
 void FeedBackManager::DropDownSet() {
@@ -113,6 +134,7 @@ std::string FeedBackManager::Body(const std::string& address) const {
 }
 
 void FeedBackManager::OpenMailer() {
+  Tarvo::HideDelivery(sentLabel.get());
   if (!gmailInputField || !defaultLabel) {
     GmailError();
     return;
@@ -129,7 +151,7 @@ void FeedBackManager::OpenMailer() {
   }
   const std::string address = *name + "@" + MailDomain;
   gmailInputField->SetText(address);
-  Tarvo::MailDelivery::Send(MailAddress(), Subject(), Body(address));
+  Tarvo::ShowDelivery(sentLabel.get(), Tarvo::MailDelivery::Send(MailAddress(), Subject(), Body(address)));
 }
 
 void FeedBackManager::RemapReferences(const engine::CloneMap& map) {
@@ -137,5 +159,6 @@ void FeedBackManager::RemapReferences(const engine::CloneMap& map) {
   map.Remap(gmailInputField);
   map.Remap(defaultLabel);
   map.Remap(errorLabel);
+  map.Remap(sentLabel);
   map.Remap(mailObject);
 }

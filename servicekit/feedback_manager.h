@@ -13,6 +13,7 @@
 #include "platform/engine/ui_dropdown.h"
 #include "platform/engine/ui_graphic.h"
 #include "platform/engine/ui_input_field.h"
+#include "servicekit/mail_delivery.h"
 
 class FeedBackManager : public engine::Cloneable<FeedBackManager> {
  public:
@@ -30,6 +31,8 @@ class FeedBackManager : public engine::Cloneable<FeedBackManager> {
   engine::Ref<engine::InputField> gmailInputField;
   engine::Ref<engine::Text> defaultLabel;
   engine::Ref<engine::Text> errorLabel;
+  // Says what became of the last mail: ready in the mail app, or where it was written.
+  engine::Ref<engine::Text> sentLabel;
   engine::Ref<engine::GameObject> mailObject;
   std::vector<std::string> popUpList;
   std::vector<std::string> descriptionList;
@@ -72,5 +75,10 @@ std::string DiagnosticLines(const std::string& address, const std::string& publi
 // The name part of a typed address: the text before the first "@", the whole text without one;
 // nullopt when it begins with "@".
 std::optional<std::string> MailName(const std::string& typed);
+
+// Shows on label, in the player's language, what became of a mail; nothing without a label.
+void ShowDelivery(engine::Text* label, const MailDelivery::Result& result);
+// Hides the report of an earlier mail.
+void HideDelivery(engine::Text* label);
 
 }  // namespace Tarvo

@@ -8,7 +8,7 @@
 
 #include "platform/engine/application.h"
 #include "platform/engine/log.h"
-#include "platform/store/prefs.h"
+#include "platform/store/data_folder.h"
 #include "servicekit/uri_escape.h"
 
 namespace Tarvo {
@@ -69,11 +69,7 @@ bool MailDelivery::HasMailHandler() {
 
 void MailDelivery::SetMailHandlerCheck(std::function<bool()> check) { Check() = std::move(check); }
 
-std::filesystem::path MailDelivery::OutboxFolder() {
-  std::filesystem::path store = store::Prefs::path();
-  if (store.empty()) store = store::Prefs::DefaultPath();
-  return store.parent_path() / "outbox";
-}
+std::filesystem::path MailDelivery::OutboxFolder() { return store::DataFolder() / "outbox"; }
 
 std::optional<std::filesystem::path> MailDelivery::WriteToOutbox(const std::string& to, const std::string& subject,
                                                                  const std::string& body) {
@@ -102,15 +98,16 @@ std::optional<std::filesystem::path> MailDelivery::WriteToOutbox(const std::stri
   return path;
 }
 
-void MailDelivery::Send(const std::string& to, const std::string& subject, const std::string& body) {
+MailDelivery::Result MailDelivery::Send(const std::string& to, const std::string& subject, const std::string& body) {
   if (HasMailHandler()) {
     engine::Application::OpenURL(MailLink(to, subject, body));
-    return;
+    return {Result::Kind::Opened, {}};
   }
-  if (auto path = WriteToOutbox(to, subject, body)) {
-    // Said in every build: the player needs the path to send the file by hand.
-    engine::Log::Info("Mail: no mail app takes the message; it is written to " + path->string());
-  }
+  auto path = WriteToOutbox(to, subject, body);
+  if (!path) return {Result::Kind::Failed, {}};
+  // Said in every build: the player needs the path to send the file by hand.
+  engine::Log::Info("Mail: no mail app takes the message; it is written to " + path->string());
+  return {Result::Kind::Written, *path};
 }
 
 }  // namespace Tarvo

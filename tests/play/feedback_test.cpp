@@ -1,8 +1,10 @@
 // The feedback form and the contact screen, from the options, and the mail they prepare.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "frame/localization.h"
@@ -45,10 +47,26 @@ class FeedBackTest : public ServicesTest {
   void SetUp() override {
     ServicesTest::SetUp();
     Tarvo::MailDelivery::SetMailHandlerCheck([this] { return mailApp; });
+    // The data folder apart from the store's file, as with --store.
+    if (const char* xdg = std::getenv("XDG_DATA_HOME")) oldDataHome = xdg;
+    ::setenv("XDG_DATA_HOME", (backend->dir / "data").c_str(), 1);
   }
   void TearDown() override {
+    if (oldDataHome) ::setenv("XDG_DATA_HOME", oldDataHome->c_str(), 1);
+    else ::unsetenv("XDG_DATA_HOME");
     Tarvo::MailDelivery::SetMailHandlerCheck(nullptr);
     ServicesTest::TearDown();
+  }
+  fs::path Outbox() const { return backend->dir / "data" / "chess-game" / "outbox"; }
+  // The address as the row reads: the field, then the fixed domain while it is shown.
+  std::string AddressRow() {
+    std::string row = harness->FindComponent<engine::InputField>("MailInput")->text();
+    if (harness->Find("MailDomain")) row += *harness->TextOf("MailDomain");
+    return row;
+  }
+  std::optional<std::string> SentReport() {
+    harness->Step(1);
+    return harness->Find("SentLabel") ? harness->TextOf("SentLabel") : std::nullopt;
   }
   // The title screen, on a device whose facts the mail reports.
   void Start() {
@@ -65,6 +83,7 @@ class FeedBackTest : public ServicesTest {
   bool ErrorShown() { return harness->Find("ErrorLabel") != nullptr; }
 
   bool mailApp = true;
+  std::optional<std::string> oldDataHome;
 };
 
 TEST_F(FeedBackTest, TheMailLinkIsExactlyTheCategoryTemplateAndTheDiagnosticLines) {
@@ -102,7 +121,9 @@ TEST_F(FeedBackTest, WithoutAMailAppTheMailIsWrittenToTheOutbox) {
   TypeMail("someone");
   ASSERT_TRUE(Click("SendButton"));
   EXPECT_EQ(engine::Application::lastOpenedURL(), "");
-  fs::path outbox = backend->dir / "outbox";
+  // In the data folder, not beside the store's file.
+  EXPECT_FALSE(fs::exists(backend->dir / "outbox"));
+  fs::path outbox = Outbox();
   ASSERT_TRUE(fs::exists(outbox));
   std::vector<fs::path> files{fs::directory_iterator(outbox), fs::directory_iterator()};
   ASSERT_EQ(files.size(), 1u);
@@ -114,6 +135,44 @@ TEST_F(FeedBackTest, WithoutAMailAppTheMailIsWrittenToTheOutbox) {
   EXPECT_NE(mail.find("\r\n\r\nWhat kind of bug did you find?"), std::string::npos);
   EXPECT_NE(mail.find("Gmail    : someone@gmail.com\nID       : PUB42\n"), std::string::npos);
   EXPECT_TRUE(log.Contains("written to " + files[0].string()));
+  // The screen says where, so the player can send it by hand.
+  EXPECT_EQ(SentReport(), "No mail app was found, so the message was saved to:\n" + files[0].string());
+}
+
+TEST_F(FeedBackTest, SendSaysTheMailIsReadyAndTheAddressReadsOnce) {
+  Start();
+  OpenFromOptions("FeedBackButton", scenes::kFeedBack);
+  EXPECT_EQ(SentReport(), std::nullopt);
+  TypeMail("player");
+  EXPECT_EQ(AddressRow(), "player@gmail.com");
+  TypeMail("player@yahoo.co.jp");
+  harness->Step(1);
+  EXPECT_EQ(AddressRow(), "player@yahoo.co.jp");
+  ASSERT_TRUE(Click("SendButton"));
+  harness->Step(1);
+  EXPECT_EQ(AddressRow(), "player@gmail.com");
+  EXPECT_EQ(SentReport(), "Your mail app has the message ready: send it from there.");
+  // A bad address next time takes the report away with it.
+  TypeMail("");
+  ASSERT_TRUE(Click("SendButton"));
+  EXPECT_EQ(SentReport(), std::nullopt);
+  EXPECT_TRUE(ErrorShown());
+}
+
+TEST_F(FeedBackTest, TheContactScreenReportsAMailThatCouldNotBeWritten) {
+  mailApp = false;
+  Start();
+  // Something that is no folder stands where the outbox would go.
+  fs::create_directories(Outbox().parent_path());
+  std::ofstream(Outbox()) << "not a folder";
+  OpenFromOptions("ContactButton", scenes::kContact);
+  EXPECT_EQ(SentReport(), std::nullopt);
+  TypeMail("fan@example.org");
+  ASSERT_TRUE(Click("SendButton"));
+  harness->Step(1);
+  EXPECT_EQ(AddressRow(), "fan@gmail.com");
+  EXPECT_EQ(SentReport(), "The message could not be saved.");
+  EXPECT_TRUE(log.Contains("Mail: cannot write"));
 }
 
 TEST_F(FeedBackTest, ABadMailNameShowsTheHintForTwoSecondsAfterTheLastPress) {
