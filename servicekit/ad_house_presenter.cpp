@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "frame/debug.h"
+#include "frame/localization.h"
 #include "platform/engine/application.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/rect_transform.h"
@@ -66,11 +67,14 @@ class RewardCountdown : public engine::Component {
     remaining -= engine::Time::unscaledDeltaTime();
     if (remaining <= 0) {
       granted = true;
-      if (label) label->SetText("Reward earned");
+      if (label) label->SetText(Localization::GetText("ad2"));
       if (events) events->Rewarded(reward);
       return;
     }
-    if (label) label->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(remaining))) + " s");
+    // Read every frame, so a language switched under the ad shows at once.
+    if (label)
+      label->SetText(Localization::GetText("ad0") + std::to_string(static_cast<int>(std::ceil(remaining))) +
+                     Localization::GetText("ad1"));
   }
 };
 

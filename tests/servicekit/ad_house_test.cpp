@@ -7,6 +7,7 @@
 #include <sstream>
 #include <ostream>
 
+#include "frame/localization.h"
 #include "frame/save_data.h"
 #include "platform/engine/application.h"
 #include "platform/engine/scene.h"
@@ -35,6 +36,7 @@ class HouseAdScene {
  public:
   explicit HouseAdScene(std::shared_ptr<Tarvo::Ad::HouseAdNetworkBase> net) : network(std::move(net)) {
     network->language = [] { return std::string("english"); };
+    Localization::Initialize("English");
     sdk::AdsSdk::Options o;
     o.clock = &harness.clock();
     o.delivery = sdk::Delivery::Inline;
@@ -49,6 +51,7 @@ class HouseAdScene {
   ~HouseAdScene() {
     ads->Shutdown();
     Tarvo::Ad::AdManager::ResetState();
+    Localization::ResetInstance();
   }
   Tarvo::Ad::AdLauncher* Placement(std::shared_ptr<Tarvo::Ad::AdViewBase> view) {
     view->SetSdk(ads);
@@ -164,6 +167,20 @@ TEST(HouseAdPresenterTest, ABannerOnTheScreenFollowsALanguageSwitch) {
   scene.harness.Step(2);
   EXPECT_EQ(scene.harness.TextOf("House Ad Title"), "Chess puzzles  A new puzzle every day");
   EXPECT_EQ(scene.recorder->heard, Strings{"loaded"});  // redrawn, not shown again
+}
+
+TEST(HouseAdPresenterTest, TheRewardedCountdownReadsInTheLanguageOfTheMoment) {
+  HouseAdScene scene(OfflineNetwork());
+  auto* launcher = scene.Placement(Tarvo::Ad::AdMobRewardBasedVideoView::Create({"r", ""}));
+  launcher->LoadAd();
+  ASSERT_TRUE(scene.Until([&] { return !scene.recorder->heard.empty(); }));
+  launcher->ShowAd();
+  ASSERT_TRUE(scene.Until([&] { return scene.harness.Find(HouseAdPresenter::kCountdown) != nullptr; }));
+  Localization::Initialize("Japanese");
+  scene.harness.Step();
+  EXPECT_EQ(scene.harness.TextOf(HouseAdPresenter::kCountdown), "報酬まであと5秒");
+  scene.harness.StepSeconds(5.2f);
+  EXPECT_EQ(scene.harness.TextOf(HouseAdPresenter::kCountdown), "報酬を獲得しました");
 }
 
 struct LinkCase {
