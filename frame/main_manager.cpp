@@ -307,16 +307,25 @@ void MainManager::UpdateLogoFade() {
 
 void MainManager::UpdateVideo() {
   Tarvo::Ad::AdVideo* video = adVideo.get();
+  if (rewardAfterClose_ && !(video && video->showing)) std::exchange(rewardAfterClose_, nullptr)();
   if (video && !video->load && UseAdVideo && SaveData::VideoNum() > 0) video->LoadAd();
 }
 
 void MainManager::ShowVideo(std::function<void()> adRewardAction) {
   Tarvo::Ad::AdVideo* video = adVideo.get();
   if (!video) return;
-  // The reward runs the first time it is granted, then is forgotten.
+  // The reward runs the first time it is granted, then is forgotten. The video may still be up
+  // when it is granted: what the reward shows (the knight's-tour answer) waits until it closes,
+  // or it would play unseen behind it.
   auto pending = std::make_shared<std::function<void()>>(std::move(adRewardAction));
-  video->ShowAd([pending] {
-    if (auto action = std::exchange(*pending, nullptr)) action();
+  engine::Ref<MainManager> self(this);
+  video->ShowAd([self, pending] {
+    auto action = std::exchange(*pending, nullptr);
+    if (!action) return;
+    if (MainManager* m = self.get())
+      m->rewardAfterClose_ = std::move(action);
+    else
+      action();
   });
 }
 

@@ -119,4 +119,6 @@ class MainManager : public engine::Component {
   bool duplicate_ = false;
   bool remoteConfigGaveUp_ = false;
   bool titleRequested_ = false;
+  // A reward granted while its video is still on the screen, run once the video has closed.
+  std::function<void()> rewardAfterClose_;
 };

@@ -231,5 +231,12 @@ void KifuLocalUserDataManager::KifuDeleteButton() {
 }
 
 void KifuLocalUserDataManager::KifuExtentionButton() {
-  if (KifuExtention() < SaveData::KifuExtentionMax) Show(kifuExtentionDialog);
+  if (KifuExtention() >= SaveData::KifuExtentionMax) return;
+  Show(kifuExtentionDialog);
+  // Nothing in the game adds slots, so the message tells what the player can do now: use the
+  // free slots, or, with none left, that no more can be had.
+  if (engine::Text* message = kifuExtentionText.get()) {
+    int free = UserKifuMax() - slotCount;
+    message->SetText(free > 0 ? Localization::GetText("kifu2") + std::to_string(free) : Localization::GetText("kifu1"));
+  }
 }

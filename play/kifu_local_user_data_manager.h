@@ -36,6 +36,7 @@ class KifuLocalUserDataManager : public engine::Component {
       kifuCheckDialog, kifuInputNullDialog, kifuSuccessDialog;
   engine::Ref<engine::Image> kifuExtentionButtonImage;
   engine::Ref<engine::GameObject> kifuExtentionDialog;
+  engine::Ref<engine::Text> kifuExtentionText;  // the extension dialog's message
   bool gameScene = false;
   // Layout: rows stand this far apart below the template's place; the list's content grows to
   // hold them all.

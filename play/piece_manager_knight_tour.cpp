@@ -44,8 +44,13 @@ std::vector<int> PieceManager::KnightTourBoardInfo() {
 
 void PieceManager::UpdateKnightTour() {
   if (!KnightTour) return;
-  if (!knightGameSet && knightStageNoText)
-    knightStageNoText->SetText(hooks.texts->GetText("cha14") + " " + std::to_string(KnightTourManager::StageNo));
+  if (!knightGameSet && knightStageNoText) {
+    // The English label already ends in a blank, for the stage-select title that follows it
+    // with a number directly; a second blank would show as a gap.
+    std::string label = hooks.texts->GetText("cha14");
+    if (!label.empty() && label.back() != ' ') label += ' ';
+    knightStageNoText->SetText(label + std::to_string(KnightTourManager::StageNo));
+  }
   if (knightRestMoveText) knightRestMoveText->SetText(hooks.texts->GetText("cha6") + std::to_string(knightTurn - nante));
   if (knightAnswerButton) {
     bool offered = hooks.video->VideoReadey() && !showVideo && SaveData::VideoNum() > 0;

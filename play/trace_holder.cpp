@@ -1,7 +1,7 @@
 #include "play/trace_holder.h"
 
-#include <fstream>
-#include <sstream>
+#include "frame/debug.h"
+#include "platform/engine/resources.h"
 
 std::string TraceHolder::DefaultAssetPath() { return std::string(CHESS_ASSETS_DIR) + "/book/opening_book.txt"; }
 
@@ -24,10 +24,14 @@ std::vector<std::string> TraceHolder::SplitLines(const std::string& text) {
 
 void TraceHolder::Read() {
   if (textAsset.empty()) {
-    std::ifstream in(assetPath.empty() ? DefaultAssetPath() : assetPath, std::ios::binary);
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    textAsset = buffer.str();
+    const std::string path = assetPath.empty() ? kBookAsset : assetPath;
+    if (auto text = engine::Resources::ReadText(path)) {
+      textAsset = std::move(*text);
+    } else {
+      // The game goes on: the computer then thinks from the first move.
+      Debug::LogError("Opening book " + engine::Resources::AssetPath(path) +
+                      " cannot be read; the computer plays without it");
+    }
   }
   traceList_ = SplitLines(textAsset);
 }

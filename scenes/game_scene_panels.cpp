@@ -126,7 +126,7 @@ void BuildSettings(PieceManager& pm, GameObject* canvas) {
 void BuildPrevTwoDialog(PieceManager& pm, GameObject* canvas) {
   GameObject* window = ModalWindow("PrevTwoDialog", canvas, {820, 420});
   pm.prevTwoDialog = LayerOf(window);
-  MakeText("PrevTwoText", window, {0.5f, 1}, {0, -110}, {760, 140}, "t36", 48);
+  MakeText("PrevTwoText", window, {0.5f, 1}, {0, -110}, {760, 140}, "t129", 48);
   engine::Ref<GameObject> dialog = pm.prevTwoDialog;
   ControllerButton("PrevTwoYes", window, {0.5f, 0}, {-190, 100}, {300, 110}, "t9", pm, [dialog](PieceManager& p) {
     if (dialog) dialog->SetActive(false);

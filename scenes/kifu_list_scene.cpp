@@ -170,7 +170,8 @@ void BuildKifuListScene() {
 
   BuildCommonDialogs(m, canvas);
   GameObject* more = Dialog("KifuExtentionDialog", canvas, {820, 420});
-  MakeText("Message", more, {0.5f, 1}, {0, -130}, {760, 180}, "kifu1", 44);
+  // Its message depends on the free slots, so the manager writes it when the button is pressed.
+  m->kifuExtentionText = MakeText("Message", more, {0.5f, 1}, {0, -130}, {760, 180}, "", 44);
   CloseButton("KifuExtentionClose", more, {0, 100}, "t16");
   m->kifuExtentionDialog = LayerOf(more);
 }

@@ -72,6 +72,7 @@ sdk::Creative ToCreative(const HouseAdDto& dto) {
   if (dto.backgroundColor) c.extras["backgroundColor"] = *dto.backgroundColor;
   if (dto.textColor) c.extras["textColor"] = *dto.textColor;
   c.extras["rewardSeconds"] = std::to_string(dto.rewardSeconds);
+  if (dto.language) c.extras["language"] = *dto.language;
   return c;
 }
 
@@ -114,6 +115,15 @@ std::vector<HouseAdDto> ParseHouseAdFile(const std::string& text) {
 
 HouseAdNetworkBase::HouseAdNetworkBase() : presenter_(std::make_shared<HouseAdPresenter>()) {
   language = [] { return SaveData::Japanese() ? std::string("japanese") : std::string("english"); };
+  std::weak_ptr<bool> alive = alive_;
+  presenter_->language = [this, alive] { return alive.expired() ? std::string() : language(); };
+  presenter_->creativeFor = [this, alive](sdk::AdFormat format, const std::string& lang) -> std::optional<sdk::Creative> {
+    const std::vector<HouseAdDto>* known = alive.expired() ? nullptr : Known();
+    if (!known) return std::nullopt;
+    auto chosen = ChooseHouseAd(*known, format, lang, 0);
+    if (!chosen) return std::nullopt;
+    return ToCreative(*chosen);
+  };
 }
 
 void HouseAdNetworkBase::RequestAd(const sdk::AdRequestInfo& request,
@@ -198,6 +208,10 @@ void HouseAdNetwork::Creatives(CreativesDone done) {
         finish(std::move(rows), "");
       },
       [finish](RestRequest::WebRequestPtr) { finish(std::nullopt, "the house ads could not be fetched"); }, 10);
+}
+
+const std::vector<HouseAdDto>* HouseAdNetwork::Known() const {
+  return state_->creatives ? &*state_->creatives : nullptr;
 }
 
 void HouseAdNetwork::Report(const sdk::Creative& creative, const std::string& kind) {

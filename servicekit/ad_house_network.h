@@ -49,6 +49,8 @@ class HouseAdNetworkBase : public sdk::AdNetwork {
   virtual void Creatives(CreativesDone done) = 0;
   // On the main loop: an impression or a click ("impression", "click") of a creative.
   virtual void Report(const sdk::Creative& /*creative*/, const std::string& /*kind*/) {}
+  // On the main loop: the creatives had so far, without asking for them; null before.
+  virtual const std::vector<HouseAdDto>* Known() const = 0;
 
  private:
   void Answer(const sdk::AdRequestInfo& request, const std::function<void(const sdk::FillAnswer&)>& answer,
@@ -70,6 +72,7 @@ class HouseAdNetwork final : public HouseAdNetworkBase {
  protected:
   void Creatives(CreativesDone done) override;
   void Report(const sdk::Creative& creative, const std::string& kind) override;
+  const std::vector<HouseAdDto>* Known() const override;
 
  private:
   struct State;
@@ -84,6 +87,7 @@ class LocalFileAdNetwork final : public HouseAdNetworkBase {
 
  protected:
   void Creatives(CreativesDone done) override;
+  const std::vector<HouseAdDto>* Known() const override { return creatives_ ? &*creatives_ : nullptr; }
 
  private:
   std::filesystem::path file_;

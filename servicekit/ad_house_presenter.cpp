@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "frame/debug.h"
+#include "frame/localization.h"
 #include "platform/engine/application.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/rect_transform.h"
@@ -66,15 +67,78 @@ class RewardCountdown : public engine::Component {
     remaining -= engine::Time::unscaledDeltaTime();
     if (remaining <= 0) {
       granted = true;
-      if (label) label->SetText("Reward earned");
+      if (label) label->SetText(Localization::GetText("ad2"));
       if (events) events->Rewarded(reward);
       return;
     }
-    if (label) label->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(remaining))) + " s");
+    // Read every frame, so a language switched under the ad shows at once.
+    if (label)
+      label->SetText(Localization::GetText("ad0") + std::to_string(static_cast<int>(std::ceil(remaining))) +
+                     Localization::GetText("ad1"));
+  }
+};
+
+// The parts of a built ad that show its creative.
+struct AdParts {
+  engine::Ref<engine::Image> background;
+  engine::Ref<engine::Text> title;
+  engine::Ref<engine::Text> body;  // none on a banner, whose one line holds both
+};
+
+void Dress(const AdParts& parts, const sdk::Creative& c) {
+  auto background = ParseColor(Extra(c, "backgroundColor"), {0.12f, 0.16f, 0.22f, 1});
+  auto foreground = ParseColor(Extra(c, "textColor"), engine::Color::white());
+  if (engine::Image* image = parts.background.get()) image->SetColor(background);
+  if (engine::Text* title = parts.title.get()) {
+    title->SetText(parts.body ? c.title : c.title + "  " + c.body);
+    title->SetColor(foreground);
+  }
+  if (engine::Text* body = parts.body.get()) {
+    body->SetText(c.body);
+    body->SetColor(foreground);
+  }
+}
+
+// A creative made for one language that is not the one given.
+bool OtherLanguage(const sdk::Creative& c, const std::string& language) {
+  std::string own = Extra(c, "language");
+  return !own.empty() && own != language;
+}
+
+// Redraws an ad on the screen in the player's new language when it is switched under it (a
+// banner stays up through the options screen).
+class LanguageFollower : public engine::Component {
+ public:
+  std::weak_ptr<HouseAdPresenter> presenter;
+  std::shared_ptr<sdk::Creative> shown;
+  sdk::AdFormat format = sdk::AdFormat::Banner;
+  std::string shownLanguage;
+  AdParts parts;
+  std::function<std::string()> language;
+  std::function<std::optional<sdk::Creative>(sdk::AdFormat, const std::string&)> creativeFor;
+
+ protected:
+  void Update() override {
+    if (!language || presenter.expired()) return;
+    std::string now = language();
+    if (now == shownLanguage) return;
+    shownLanguage = now;
+    if (!OtherLanguage(*shown, now) || !creativeFor) return;
+    if (auto c = creativeFor(format, now)) {
+      *shown = std::move(*c);
+      Dress(parts, *shown);
+    }
   }
 };
 
 }  // namespace
+
+sdk::Creative HouseAdPresenter::InCurrentLanguage(const sdk::Creative& creative, sdk::AdFormat format) const {
+  if (!language || !creativeFor) return creative;
+  std::string now = language();
+  if (!OtherLanguage(creative, now)) return creative;
+  return creativeFor(format, now).value_or(creative);
+}
 
 bool HouseAdPresenter::OpenableLink(const std::string& url) {
   std::string lower = url;
@@ -120,9 +184,10 @@ void HouseAdPresenter::Build(const sdk::Presentation& p, std::shared_ptr<sdk::Pr
   if (events->over()) return;
   TakeDown(p.id);
   using engine::Vector2;
-  const sdk::Creative& c = p.creative;
-  auto background = ParseColor(Extra(c, "backgroundColor"), {0.12f, 0.16f, 0.22f, 1});
-  auto foreground = ParseColor(Extra(c, "textColor"), engine::Color::white());
+  // Filled in the language of the load; shown in that of the moment.
+  auto shown = std::make_shared<sdk::Creative>(InCurrentLanguage(p.creative, p.format));
+  const sdk::Creative& c = *shown;
+  AdParts parts;
   auto* canvas = engine::ui::CreateCanvas(kCanvasName, {1080, 1920}, 0, kSortingOrder);
   engine::DontDestroyOnLoad(canvas);
   if (!engine::EventSystem::current()) {
@@ -132,10 +197,16 @@ void HouseAdPresenter::Build(const sdk::Presentation& p, std::shared_ptr<sdk::Pr
   shown_[p.id] = canvas;
   auto* root = canvas->transform();
   std::weak_ptr<HouseAdPresenter> weak = weak_from_this();
-  sdk::Creative creative = c;
-  auto click = [weak, creative, events] {
-    if (auto self = weak.lock()) self->Clicked(creative, events);
+  auto click = [weak, shown, events] {
+    if (auto self = weak.lock()) self->Clicked(*shown, events);
   };
+  auto* follower = canvas->AddComponent<LanguageFollower>();
+  follower->presenter = weak;
+  follower->shown = shown;
+  follower->format = p.format;
+  follower->language = language;
+  follower->creativeFor = creativeFor;
+  if (language) follower->shownLanguage = language();
 
   if (p.format == sdk::AdFormat::Banner) {
     // One strip height on every screen: the game's layouts keep exactly this much free at the
@@ -147,10 +218,12 @@ void HouseAdPresenter::Build(const sdk::Presentation& p, std::shared_ptr<sdk::Pr
     rect->SetAnchorMax({1, 0});
     rect->SetPivot({0.5f, 0});
     rect->SetAnchoredPosition({0, 0});
-    if (auto* image = strip->GetComponent<engine::Image>()) image->SetColor(background);
-    auto* text = engine::ui::CreateText("House Ad Title", strip->transform(), c.title + "  " + c.body, 36, {1000, height});
-    text->SetColor(foreground);
+    parts.background = strip->GetComponent<engine::Image>();
+    auto* text = engine::ui::CreateText("House Ad Title", strip->transform(), "", 36, {1000, height});
     text->SetAlignment(engine::TextAnchor::MiddleCenter);
+    parts.title = text;
+    Dress(parts, c);
+    follower->parts = parts;
     strip->onClick().AddListener(click);
     events->Impression();
     if (onImpression) onImpression(c);
@@ -162,15 +235,17 @@ void HouseAdPresenter::Build(const sdk::Presentation& p, std::shared_ptr<sdk::Pr
   auto* backdrop = engine::ui::CreateImage("House Ad Backdrop", root, {0, 0}, {0, 0, 0, 0.85f});
   backdrop->GetComponent<engine::RectTransform>()->Stretch();
   auto* panel = engine::ui::CreateButton(kClickArea, root, {900, 1300});
-  if (auto* image = panel->GetComponent<engine::Image>()) image->SetColor(background);
+  parts.background = panel->GetComponent<engine::Image>();
   panel->onClick().AddListener(click);
-  auto* title = engine::ui::CreateText("House Ad Title", panel->transform(), c.title, 64, {820, 200});
-  title->SetColor(foreground);
+  auto* title = engine::ui::CreateText("House Ad Title", panel->transform(), "", 64, {820, 200});
   title->SetAlignment(engine::TextAnchor::MiddleCenter);
   title->GetComponent<engine::RectTransform>()->SetAnchoredPosition({0, 400});
-  auto* body = engine::ui::CreateText("House Ad Body", panel->transform(), c.body, 40, {820, 600});
-  body->SetColor(foreground);
+  auto* body = engine::ui::CreateText("House Ad Body", panel->transform(), "", 40, {820, 600});
   body->SetAlignment(engine::TextAnchor::MiddleCenter);
+  parts.title = title;
+  parts.body = body;
+  Dress(parts, c);
+  follower->parts = parts;
 
   auto* close = engine::ui::CreateButton(kCloseButton, root, {140, 140}, "X");
   close->GetComponent<engine::RectTransform>()->SetAnchoredPosition({400, 760});

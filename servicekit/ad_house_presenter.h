@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "platform/engine/game_object.h"
@@ -33,6 +34,11 @@ class HouseAdPresenter : public std::enable_shared_from_this<HouseAdPresenter> {
   // Told on the main loop when an ad was seen or clicked (the house network reports it).
   std::function<void(const sdk::Creative&)> onImpression;
   std::function<void(const sdk::Creative&)> onClick;
+  // The game's text language, and the creative of a format for a language (none when there is
+  // none): an ad filled before the player switched languages is shown, and a banner on the
+  // screen redrawn, in the language of the moment. Main loop only.
+  std::function<std::string()> language;
+  std::function<std::optional<sdk::Creative>(sdk::AdFormat, const std::string&)> creativeFor;
 
   // From any thread.
   void Present(const sdk::Presentation& presentation, std::shared_ptr<sdk::PresentationEvents> events);
@@ -45,6 +51,8 @@ class HouseAdPresenter : public std::enable_shared_from_this<HouseAdPresenter> {
   void Build(const sdk::Presentation& presentation, std::shared_ptr<sdk::PresentationEvents> events);
   void TakeDown(long presentationId);
   void Clicked(const sdk::Creative& creative, const std::shared_ptr<sdk::PresentationEvents>& events);
+  // The creative to show for a presentation in the current language.
+  sdk::Creative InCurrentLanguage(const sdk::Creative& creative, sdk::AdFormat format) const;
 
   std::map<long, engine::Ref<engine::GameObject>> shown_;  // main loop only
 };

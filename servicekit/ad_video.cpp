@@ -18,6 +18,7 @@ void AdVideo::LoadAd() {
 
 void AdVideo::ShowAd(std::function<void()> rewardAction) {
   if (!adReady) return;
+  showing = true;
   if (adLancher) adLancher->ShowAd({});
   adRewardAction = std::move(rewardAction);
 }

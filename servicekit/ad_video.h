@@ -24,6 +24,8 @@ class AdVideo : public AdEventBase {
   bool init = false;
   bool load = false;
   bool adReward = false;
+  // A video has been shown and has not closed yet.
+  bool showing = false;
   std::function<void()> adRewardAction;
 
   // Starts loading a video; refused during the start wait.
@@ -46,6 +48,7 @@ class AdVideo : public AdEventBase {
   void Idle() {
     adReady = false;
     load = false;
+    showing = false;
   }
   engine::Routine WaitForStart();
 };

@@ -209,10 +209,14 @@ bool Window::PumpEvents() {
         if (mouseDown_) Input::MoveTouch(0, ToEngine(e.motion.x, e.motion.y));
         break;
       case SDL_MOUSEWHEEL: {
-        int x = 0, y = 0;
-        SDL_GetMouseState(&x, &y);
-        // One wheel notch spreads (or pinches) two virtual fingers by 40 pixels.
+        // Where the pointer was when the wheel turned, as the event itself tells.
+        int x = e.wheel.mouseX, y = e.wheel.mouseY;
+        // One wheel notch spreads (or pinches) two virtual fingers by 40 pixels, for the board's
+        // zoom, and scrolls the list under the pointer by a notch.
         Input::FeedPinch(ToEngine(x, y), static_cast<float>(e.wheel.y) * 40.0f);
+        float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+        Input::SetMousePosition(ToEngine(x, y));
+        Input::AddMouseScroll({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
         break;
       }
       case SDL_KEYDOWN:

@@ -61,6 +61,7 @@ struct State {
   std::array<Flags, kButtons> buttons;
   std::array<Flags, kKeys> keys;
   std::string typed;
+  Vector2 scroll;
   Pinch pinch;
   long long advancedAt = -1;  // engine frame of the last BeginFrame that took effect
 };
@@ -287,6 +288,7 @@ void Input::BeginFrame() {
   for (auto& b : s.buttons) b.NewFrame();
   for (auto& k : s.keys) k.NewFrame();
   s.typed.clear();
+  s.scroll = Vector2::zero();
   AdvancePinch();
   TakePending();
 }
@@ -321,6 +323,10 @@ void Input::SetMouseButton(int b, bool down) {
 void Input::SetKey(KeyCode k, bool down) { S().keys[static_cast<int>(k)].Set(down); }
 
 void Input::AddInputString(const std::string& utf8) { S().typed += utf8; }
+
+Vector2 Input::mouseScrollDelta() { return S().scroll; }
+
+void Input::AddMouseScroll(Vector2 notches) { S().scroll += notches; }
 
 void Input::FeedPinch(Vector2 centre, float distanceDelta) {
   auto& p = S().pinch;

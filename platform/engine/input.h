@@ -7,6 +7,7 @@
 //   Input::SetMouseButton(0, true, {x, y});   // mouse, when the backend has one
 //   Input::SetBackKey(true);                  // Escape / the Android back button
 //   Input::FeedPinch({540, 960}, 12.0f);      // wheel as a two-finger pinch
+//   Input::AddMouseScroll({0, 1});            // and as a scroll of the list under the pointer
 //   ...then the frame loop steps.
 // Screen coordinates are pixels with the origin at the bottom-left corner, y up.
 //
@@ -84,6 +85,9 @@ class Input {
   static bool GetKeyUp(KeyCode key);
   // Text typed this frame (UTF-8); '\b' stands for a backspace, '\n' for Return.
   static const std::string& inputString();
+  // Wheel notches turned this frame: y above 0 away from the user (towards the top of a list),
+  // x above 0 to the right.
+  static Vector2 mouseScrollDelta();
 
   // --- what the backend feeds ---
   // Ends the last frame's input. Only the first call after an engine frame takes effect, so a
@@ -100,6 +104,8 @@ class Input {
   static void SetKey(KeyCode key, bool down);
   static void SetBackKey(bool down) { SetKey(KeyCode::Escape, down); }
   static void AddInputString(const std::string& utf8);
+  // Adds wheel notches to this frame's scroll (several wheel events may come in one frame).
+  static void AddMouseScroll(Vector2 notches);
   // Spreads two virtual fingers around centre by distanceDelta pixels (negative pinches in).
   // The fingers go down on the first feed, report one still move on the next frame (so readers
   // can take their starting distance), then move by what was fed; they lift after a few frames

@@ -67,7 +67,17 @@ void EventSystem::Process() {
     return;
   }
   Vector3 m = Input::mousePosition();
-  ProcessPointer(Pointer(kMouse), {m.x, m.y}, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+  PointerEventData& mouse = Pointer(kMouse);
+  ProcessPointer(mouse, {m.x, m.y}, Input::GetMouseButtonDown(0), Input::GetMouseButtonUp(0));
+  Scroll(mouse);
+}
+
+// The wheel goes to the nearest scroll handler above what the pointer is over.
+void EventSystem::Scroll(PointerEventData& e) {
+  e.scrollDelta = Input::mouseScrollDelta();
+  if (e.scrollDelta == Vector2::zero()) return;
+  GameObject* over = e.pointerCurrentRaycast.gameObject.get();
+  ExecuteEvents::ExecuteHierarchy<IScrollHandler>(over, [&](IScrollHandler& h) { h.OnScroll(e); });
 }
 
 void EventSystem::ProcessPointer(PointerEventData& e, Vector2 pos, bool pressed, bool released) {

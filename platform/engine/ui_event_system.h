@@ -46,6 +46,7 @@ class EventSystem : public Cloneable<EventSystem>, public InstanceList<EventSyst
   PointerEventData& Pointer(int id);
   void ProcessPointer(PointerEventData& e, Vector2 pos, bool pressed, bool released);
   void Press(PointerEventData& e, GameObject* over);
+  void Scroll(PointerEventData& e);
   void Release(PointerEventData& e, GameObject* over);
   void Drag(PointerEventData& e);
   void EnterExit(PointerEventData& e, GameObject* over);

@@ -30,6 +30,7 @@ struct PointerEventData {
   Vector2 position;
   Vector2 delta;
   Vector2 pressPosition;
+  Vector2 scrollDelta;  // wheel notches of this frame (Input::mouseScrollDelta)
   Ref<GameObject> pointerEnter;
   Ref<GameObject> pointerPress;  // the object that took the press
   Ref<GameObject> rawPointerPress;
@@ -73,6 +74,9 @@ struct IDragHandler : virtual IEventSystemHandler {
 };
 struct IEndDragHandler : virtual IEventSystemHandler {
   virtual void OnEndDrag(PointerEventData& e) = 0;
+};
+struct IScrollHandler : virtual IEventSystemHandler {
+  virtual void OnScroll(PointerEventData& e) = 0;
 };
 struct ISelectHandler : virtual IEventSystemHandler {
   virtual void OnSelect() = 0;

@@ -38,7 +38,8 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 ScrollRect::ScrollRect(const ScrollRect& o)
     : Cloneable<ScrollRect>(o), content_(o.content_), viewport_(o.viewport_), horizontal_(o.horizontal_),
       vertical_(o.vertical_), movementType_(o.movementType_), elasticity_(o.elasticity_), inertia_(o.inertia_),
-      decelerationRate_(o.decelerationRate_), onValueChanged_(o.onValueChanged_) {}
+      decelerationRate_(o.decelerationRate_), scrollSensitivity_(o.scrollSensitivity_),
+      onValueChanged_(o.onValueChanged_) {}
 
 RectTransform* ScrollRect::viewport() const {
   if (RectTransform* v = viewport_.get()) return v;
@@ -130,6 +131,23 @@ void ScrollRect::OnDrag(PointerEventData& e) {
 
 void ScrollRect::OnEndDrag(PointerEventData& e) {
   if (e.button == InputButton::Left) dragging_ = false;
+}
+
+void ScrollRect::OnScroll(PointerEventData& e) {
+  if (!isActiveAndEnabled() || !content_ || dragging_) return;
+  // A notch away from the user shows what lies above (or to the left): the content moves down
+  // (or right). A view along one axis takes either wheel axis.
+  Vector2 delta{-e.scrollDelta.x, -e.scrollDelta.y};
+  if (vertical_ && !horizontal_) delta = {0, std::fabs(e.scrollDelta.x) > std::fabs(e.scrollDelta.y) ? delta.x : delta.y};
+  if (horizontal_ && !vertical_) delta = {std::fabs(e.scrollDelta.y) > std::fabs(e.scrollDelta.x) ? e.scrollDelta.y : delta.x, 0};
+  Vector2 step = delta * scrollSensitivity_;
+  // Outside Unrestricted the wheel stops at the ends rather than stretching past them.
+  Vector2 start = content_->anchoredPosition();
+  Vector2 pos = start + step;
+  if (movementType_ != MovementType::Unrestricted) pos += CalculateOffset(pos - start);
+  velocity_ = Vector2::zero();
+  SetContentAnchoredPosition(pos);
+  e.Use();
 }
 
 void ScrollRect::OnDisable() { dragging_ = false; velocity_ = Vector2::zero(); }

@@ -16,7 +16,8 @@ class ScrollRect : public Cloneable<ScrollRect>,
                    public IInitializePotentialDragHandler,
                    public IBeginDragHandler,
                    public IDragHandler,
-                   public IEndDragHandler {
+                   public IEndDragHandler,
+                   public IScrollHandler {
  public:
   enum class MovementType { Unrestricted, Elastic, Clamped };
 
@@ -45,6 +46,9 @@ class ScrollRect : public Cloneable<ScrollRect>,
   void StopMovement() { velocity_ = Vector2::zero(); }
   bool dragging() const { return dragging_; }
   Event<Vector2>& onValueChanged() { return onValueChanged_; }
+  // Distance the content moves for one wheel notch.
+  float scrollSensitivity() const { return scrollSensitivity_; }
+  void SetScrollSensitivity(float s) { scrollSensitivity_ = s; }
 
   Vector2 normalizedPosition();
   void SetNormalizedPosition(Vector2 p);
@@ -57,6 +61,8 @@ class ScrollRect : public Cloneable<ScrollRect>,
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
   void OnEndDrag(PointerEventData& e) override;
+  // The wheel moves the content along the axes the view scrolls, never past its ends.
+  void OnScroll(PointerEventData& e) override;
   void RemapReferences(const CloneMap& map) override;
 
  protected:
@@ -83,6 +89,7 @@ class ScrollRect : public Cloneable<ScrollRect>,
   float elasticity_ = 0.1f;
   bool inertia_ = true;
   float decelerationRate_ = 0.135f;
+  float scrollSensitivity_ = 120.0f;
   Vector2 velocity_;
   bool dragging_ = false;
   Vector2 pointerStartLocal_;

@@ -11,7 +11,10 @@
 #include "platform/store/prefs.h"
 #include "scenes/scene_list.h"
 #include "scenes/stage_select_scene.h"
+#include "platform/engine/ui_scroll_rect.h"
 #include "tests/support/harness.h"
+#include "tests/support/input_script.h"
+#include "tests/support/screen_query.h"
 
 namespace {
 
@@ -129,6 +132,36 @@ TEST_F(StageSelectTest, ArrowsTurnPagesAndStopAtTheEnds) {
   EXPECT_EQ(m->pageIndex, 0);
   h->ClickButton("LeftButton");
   EXPECT_EQ(m->pageIndex, 0);
+}
+
+// The mouse wheel over the list moves it a notch at a time, brings in the rows further down, and
+// stops at both ends of the page.
+TEST_F(StageSelectTest, TheWheelScrollsTheStageListWithinThePage) {
+  Open();
+  test_support::InputScript input(*h);
+  input.SetScreen(1080, 1920);
+  h->Step();
+  auto centre = test_support::WidgetCentre(h->Find("StageScrollView"));
+  ASSERT_TRUE(centre);
+  engine::RectTransform* content = h->FindComponent<engine::ScrollRect>("StageScrollView")->content();
+  ASSERT_FALSE(Stage(37));
+  const float notch = h->FindComponent<engine::ScrollRect>("StageScrollView")->scrollSensitivity();
+
+  input.Wheel(*centre, {0, -6});  // towards the user: further down
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 6 * notch);
+  h->Step(2);
+  EXPECT_TRUE(Stage(37));  // the tenth row, recycled from the top
+
+  input.Wheel(*centre, {0, 40});
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, 0);
+  input.Wheel(*centre, {0, -1000});
+  h->Step(2);
+  EXPECT_TRUE(Stage(100));
+  const float end = content->anchoredPosition().y;
+  input.Wheel(*centre, {0, -1});
+  EXPECT_FLOAT_EQ(content->anchoredPosition().y, end);
+  EXPECT_EQ(KTM::StageNo, 1);  // scrolling plays nothing
+  EXPECT_EQ(h->ActiveSceneName(), "StageSelect");
 }
 
 TEST_F(StageSelectTest, APlayableStageLoadsTheGameAtThatStage) {

@@ -237,3 +237,46 @@ INSTANTIATE_TEST_SUITE_P(Stored, KifuExtentionTest,
                                            ExtentionCase{"Full", 90, 100, true},
                                            ExtentionCase{"Beyond", 500, 100, true}),
                          [](const ::testing::TestParamInfo<ExtentionCase>& info) { return info.param.name; });
+
+// The "+" button's message tells what the used slots leave, in the language in use.
+struct ExtentionMessageCase {
+  const char* name;
+  int used;
+  const char* language;
+  const char* message;
+};
+
+class KifuExtentionMessageTest : public KifuSlotsTest, public ::testing::WithParamInterface<ExtentionMessageCase> {};
+
+TEST_P(KifuExtentionMessageTest, TheMessageMatchesTheSlotsInUse) {
+  Localization::Initialize(GetParam().language);
+  for (int n = 1; n <= GetParam().used; ++n) SaveData::UserKifuRecord(n, "Pe2_Pe4", Log(1, "game " + std::to_string(n)));
+  Open("KifuList");
+  ASSERT_TRUE(Press("KifuExtentionButton"));
+  ASSERT_TRUE(Shown("KifuExtentionDialog"));
+  ASSERT_TRUE(Slots()->kifuExtentionText);
+  EXPECT_EQ(Slots()->kifuExtentionText->text(), GetParam().message);
+  ASSERT_TRUE(Press("KifuExtentionClose"));
+  EXPECT_FALSE(Shown("KifuExtentionDialog"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Slots, KifuExtentionMessageTest,
+    ::testing::Values(ExtentionMessageCase{"TwoUsed", 2, "English", "Free record slots: 8"},
+                      ExtentionMessageCase{"TwoUsedJapanese", 2, "Japanese", "棋譜の空き枠：8"},
+                      ExtentionMessageCase{"NoneUsed", 0, "English", "Free record slots: 10"},
+                      ExtentionMessageCase{"AllUsed", 10, "English", "No more record slots can be added"},
+                      ExtentionMessageCase{"AllUsedJapanese", 10, "Japanese", "棋譜の枠はこれ以上増やせません"}),
+    [](const ::testing::TestParamInfo<ExtentionMessageCase>& info) { return info.param.name; });
+
+// A row's length counts what the record holds: plies (the Japanese 手 is a ply).
+TEST_F(KifuSlotsTest, ARowCountsThePliesOfItsGameInBothLanguages) {
+  std::string record = PlayAndResign({{4, 1, 4, 3}, {4, 6, 4, 4}, {6, 0, 5, 2}});
+  ASSERT_EQ(record, "Pe2_Pe4 Pe7_Pe5 Ng1_Nf3");
+  SaveAs("three");
+  Open("KifuList");
+  EXPECT_EQ(RowText(1, "Tesuu"), "3 plies");
+  Localization::Initialize("Japanese");
+  Open("KifuList");
+  EXPECT_EQ(RowText(1, "Tesuu"), "3手");
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -7,6 +11,8 @@
 #include "play/kifu_notation.h"
 #include "play/piece_manager.h"
 #include "play/trace_holder.h"
+#include "tests/play/game_fixture.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -49,3 +55,52 @@ TEST(OpeningBook, LinesReadWithCarriageReturns) {
   auto lines = TraceHolder::SplitLines("Pe2_Pe4 Pe7_Pe5\r\nPd2_Pd4 Pd7_Pd5\r\n");
   EXPECT_EQ(lines, (std::vector<std::string>{"Pe2_Pe4 Pe7_Pe5", "Pd2_Pd4 Pd7_Pd5"}));
 }
+
+namespace {
+
+// A build moved away from where it was made: its assets under another root, named by
+// CHESS_ASSETS_DIR, every asset but the book shared with the build's own folder.
+class MovedAssets : public GameTest {
+ protected:
+  void SetUp() override {
+    GameTest::SetUp();
+    root = std::filesystem::temp_directory_path() /
+           ("chess-moved-assets-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root);
+    for (const auto& entry : std::filesystem::directory_iterator(CHESS_ASSETS_DIR))
+      if (entry.path().filename() != "book") std::filesystem::create_directory_symlink(entry.path(), root / entry.path().filename());
+    ::setenv("CHESS_ASSETS_DIR", root.c_str(), 1);
+  }
+  void TearDown() override {
+    GameTest::TearDown();
+    ::unsetenv("CHESS_ASSETS_DIR");
+    std::filesystem::remove_all(root);
+  }
+  void WriteBook(const std::string& text) {
+    std::filesystem::create_directories(root / "book");
+    std::ofstream(root / TraceHolder::kBookAsset, std::ios::binary) << text;
+  }
+
+  std::filesystem::path root;
+};
+
+TEST_F(MovedAssets, TheBookIsReadFromTheAssetRootInUse) {
+  WriteBook("Pe2_Pe4 Pe7_Pe5 Ng1_Nf3 Nb8_Nc6\n");
+  Boot();
+  auto lines = pm->GetTraceData();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].size(), 4u);
+}
+
+TEST_F(MovedAssets, ABookThatCannotBeReadIsLoggedAndTheGameGoesOn) {
+  test_support::LogCapture log;
+  Boot();
+  EXPECT_TRUE(pm->GetTraceData().empty());
+  EXPECT_TRUE(log.Contains(TraceHolder::kBookAsset));
+  TapPlay(4, 1, 4, 3);  // e4
+  EXPECT_EQ(pm->nante, 1);
+}
+
+}  // namespace

@@ -248,4 +248,34 @@ TEST_F(StartUpTest, TheRewardedVideoLoadsWhileAllowedAndItsRewardRunsOnce) {
   EXPECT_EQ(rewards, 1);
 }
 
+// What a reward shows (the knight's-tour answer) would play unseen behind a video still on the
+// screen: it waits until the player has closed the video.
+TEST_F(StartUpTest, ARewardGrantedWhileTheVideoIsUpRunsOnceItCloses) {
+  Tarvo::Ad::AdDto row;
+  row.spot = Tarvo::Ad::Spot::RewardedVideo;
+  row.type = 0;
+  row.active = true;
+  row.percent = 100;
+  Tarvo::Ad::AdManager::SetAdView(std::make_shared<Tarvo::Ad::AdJson>(std::vector<std::optional<Tarvo::Ad::AdDto>>{row}));
+  Tarvo::Ad::AdManager::SetAdStatus(Tarvo::Ad::AdStatus::Loaded);
+  Tarvo::Ad::AdManager::SetDrawSource([](float) { return 0.0f; });
+  network->SetShowMode(sdk::ScriptedAdNetwork::ShowMode::Manual);
+  InstallSdks(0);
+  Boot();
+  ASSERT_TRUE(StepUntilTitle());
+  MainManager::UseAdVideo = true;
+  SaveData::SetVideoNum(1);
+  ASSERT_TRUE(harness->StepUntilWithWorkers([] { return MainManager::VideoReadey(); }, 10));
+  int rewards = 0;
+  PlayHooks::Current().video->ShowVideo([&rewards] { ++rewards; });
+  harness->StepUntilWithWorkers([] { return false; }, 0.3);
+  ASSERT_TRUE(network->GrantReward());
+  harness->StepUntilWithWorkers([] { return false; }, 0.5);
+  EXPECT_EQ(rewards, 0);
+  ASSERT_TRUE(network->Close());
+  ASSERT_TRUE(harness->StepUntilWithWorkers([&rewards] { return rewards > 0; }, 2));
+  harness->StepUntilWithWorkers([] { return false; }, 0.3);
+  EXPECT_EQ(rewards, 1);
+}
+
 }  // namespace

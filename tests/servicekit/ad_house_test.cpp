@@ -7,6 +7,7 @@
 #include <sstream>
 #include <ostream>
 
+#include "frame/localization.h"
 #include "frame/save_data.h"
 #include "platform/engine/application.h"
 #include "platform/engine/scene.h"
@@ -15,6 +16,7 @@
 #include "platform/net/http_client.h"
 #include "services/backend/database.h"
 #include "servicekit/ad_house_network.h"
+#include "servicekit/ad_mediation_banner_view.h"
 #include "servicekit/ad_mediation_interstitial_view.h"
 #include "servicekit/ad_reward_based_video_view.h"
 #include "tests/servicekit/ad_test_env.h"
@@ -34,6 +36,7 @@ class HouseAdScene {
  public:
   explicit HouseAdScene(std::shared_ptr<Tarvo::Ad::HouseAdNetworkBase> net) : network(std::move(net)) {
     network->language = [] { return std::string("english"); };
+    Localization::Initialize("English");
     sdk::AdsSdk::Options o;
     o.clock = &harness.clock();
     o.delivery = sdk::Delivery::Inline;
@@ -48,6 +51,7 @@ class HouseAdScene {
   ~HouseAdScene() {
     ads->Shutdown();
     Tarvo::Ad::AdManager::ResetState();
+    Localization::ResetInstance();
   }
   Tarvo::Ad::AdLauncher* Placement(std::shared_ptr<Tarvo::Ad::AdViewBase> view) {
     view->SetSdk(ads);
@@ -126,6 +130,57 @@ TEST(HouseAdPresenterTest, ARewardedAdGrantsItsRewardAfterTheCountdown) {
   ASSERT_TRUE(scene.harness.ClickButton(HouseAdPresenter::kCloseButton));
   ASSERT_TRUE(scene.Until([&] { return scene.recorder->heard.size() >= 4; }));
   EXPECT_EQ(scene.recorder->heard.back(), "closed");
+}
+
+// The player switched languages after the ad had been filled (an interstitial is loaded when the
+// match starts), or while a banner is on the screen: both show the creative of the new language.
+TEST(HouseAdPresenterTest, AnInterstitialFilledBeforeALanguageSwitchShowsInTheNewLanguage) {
+  HouseAdScene scene(OfflineNetwork());
+  std::string language = "english";
+  scene.network->language = [&language] { return language; };
+  auto* launcher = scene.Placement(Tarvo::Ad::AdMobMediationInterstitialView::Create({"i", ""}));
+  launcher->LoadAd();
+  ASSERT_TRUE(scene.Until([&] { return !scene.recorder->heard.empty(); }));
+  language = "japanese";
+  launcher->ShowAd();
+  ASSERT_TRUE(scene.Until([&] { return scene.harness.Find(HouseAdPresenter::kCloseButton) != nullptr; }));
+  EXPECT_EQ(scene.harness.TextOf("House Ad Title"), "オンライン対戦");
+  EXPECT_EQ(scene.harness.TextOf("House Ad Body"), "世界中のプレイヤーと対戦しよう");
+  ASSERT_TRUE(scene.harness.ClickButton(HouseAdPresenter::kClickArea));
+  EXPECT_EQ(engine::Application::lastOpenedURL(), "https://example.com/chess/online");
+}
+
+TEST(HouseAdPresenterTest, ABannerOnTheScreenFollowsALanguageSwitch) {
+  HouseAdScene scene(OfflineNetwork());
+  std::string language = "english";
+  scene.network->language = [&language] { return language; };
+  auto* launcher = scene.Placement(Tarvo::Ad::AdMobMediationBannerView::Create({"b", ""}));
+  launcher->LoadAd();
+  ASSERT_TRUE(scene.Until([&] { return !scene.recorder->heard.empty(); }));
+  launcher->ShowAd();
+  ASSERT_TRUE(scene.Until([&] { return scene.harness.Find(HouseAdPresenter::kClickArea) != nullptr; }));
+  EXPECT_EQ(scene.harness.TextOf("House Ad Title"), "Chess puzzles  A new puzzle every day");
+  language = "japanese";
+  scene.harness.Step(2);
+  EXPECT_EQ(scene.harness.TextOf("House Ad Title"), "チェスパズル  毎日新しいパズル");
+  language = "english";
+  scene.harness.Step(2);
+  EXPECT_EQ(scene.harness.TextOf("House Ad Title"), "Chess puzzles  A new puzzle every day");
+  EXPECT_EQ(scene.recorder->heard, Strings{"loaded"});  // redrawn, not shown again
+}
+
+TEST(HouseAdPresenterTest, TheRewardedCountdownReadsInTheLanguageOfTheMoment) {
+  HouseAdScene scene(OfflineNetwork());
+  auto* launcher = scene.Placement(Tarvo::Ad::AdMobRewardBasedVideoView::Create({"r", ""}));
+  launcher->LoadAd();
+  ASSERT_TRUE(scene.Until([&] { return !scene.recorder->heard.empty(); }));
+  launcher->ShowAd();
+  ASSERT_TRUE(scene.Until([&] { return scene.harness.Find(HouseAdPresenter::kCountdown) != nullptr; }));
+  Localization::Initialize("Japanese");
+  scene.harness.Step();
+  EXPECT_EQ(scene.harness.TextOf(HouseAdPresenter::kCountdown), "報酬まであと5秒");
+  scene.harness.StepSeconds(5.2f);
+  EXPECT_EQ(scene.harness.TextOf(HouseAdPresenter::kCountdown), "報酬を獲得しました");
 }
 
 struct LinkCase {

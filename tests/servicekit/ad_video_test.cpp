@@ -67,6 +67,29 @@ TEST_F(AdVideoTest, TheRewardActionRunsOnceOnTheMainLoopAfterTheReward) {
   EXPECT_FALSE(video->load);  // so the start-up manager loads the next one
 }
 
+TEST_F(AdVideoTest, AShownVideoIsShowingUntilItClosesOrCannotOpen) {
+  scene.network->SetShowMode(ScriptedAdNetwork::ShowMode::Manual);
+  LoadReady();
+  EXPECT_FALSE(video->showing);
+  video->ShowAd([] {});
+  scene.Settle();
+  EXPECT_TRUE(video->showing);
+  ASSERT_TRUE(scene.network->GrantReward());
+  scene.Settle(2);
+  EXPECT_TRUE(video->showing);  // rewarded, still on the screen
+  ASSERT_TRUE(scene.network->Close());
+  scene.Settle(2);
+  EXPECT_FALSE(video->showing);
+
+  scene.network->Queue(AdFormat::Rewarded, ScriptedAdNetwork::Outcome::FailToOpen);
+  video->LoadAd();
+  scene.Settle();
+  ASSERT_TRUE(video->adReady);
+  video->ShowAd([] {});
+  scene.Settle(2);
+  EXPECT_FALSE(video->showing);
+}
+
 TEST_F(AdVideoTest, ShowWithoutAReadyVideoKeepsNoAction) {
   PastStartWait();
   video->ShowAd([] {});

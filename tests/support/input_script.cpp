@@ -44,6 +44,12 @@ void InputScript::Click(Vector2 p) {
   h_.Step();
 }
 
+void InputScript::Wheel(Vector2 p, Vector2 notches) {
+  Input::SetMousePosition(p);
+  Input::AddMouseScroll(notches);
+  h_.Step();
+}
+
 void InputScript::Drag(Vector2 from, Vector2 to, int steps, int finger) {
   Press(from, finger);
   h_.Step();

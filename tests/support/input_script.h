@@ -48,6 +48,8 @@ class InputScript {
   // Down at from, moves in steps frames to to, then up.
   void Drag(engine::Vector2 from, engine::Vector2 to, int steps = 10, int finger = 0);
   void BackKey();
+  // The mouse over a point turns the wheel by notches (above 0 away from the user), one frame.
+  void Wheel(engine::Vector2 screen, engine::Vector2 notches);
 
   // --- scene objects ---
   // Where an object shows on the screen: a widget's rectangle centre; else its box collider's
