@@ -14,17 +14,13 @@
 #include "platform/store/prefs.h"
 #include "servicekit/url.h"
 #include "services/backend/server.h"
+#include "tests/support/temp_dir.h"
 
 namespace rest_test {
 
 class BackendEnv {
  public:
   BackendEnv() {
-    namespace fs = std::filesystem;
-    dir = fs::temp_directory_path() / ("chess-rest-test-" + std::to_string(::getpid()) + "-" +
-                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
     backend::ServerOptions options;
     options.dbPath = (dir / "backend.sqlite3").string();
     options.seedPath = std::string(CHESS_ASSETS_DIR) + "/backend/seed.sql";
@@ -41,12 +37,12 @@ class BackendEnv {
     server->Stop();
     server.reset();
     Tarvo::Url::SetInstance(nullptr);
-    std::filesystem::remove_all(dir);
   }
   BackendEnv(const BackendEnv&) = delete;
   BackendEnv& operator=(const BackendEnv&) = delete;
 
-  std::filesystem::path dir;
+  test_support::TempDir scratch{"chess-rest-test"};
+  std::filesystem::path dir = scratch.path();
   std::optional<backend::BackendServer> server;
 };
 
