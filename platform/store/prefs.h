@@ -8,7 +8,8 @@
 // Until Open() is called the store lives in memory only (tests rely on that). A missing file is an
 // empty store; a damaged one is logged, renamed aside ("<file>.corrupt-<time>") and the game goes
 // on with its backup, the last good file ("<file>.bak"), or an empty store when that is damaged
-// too. A file that cannot be opened is left alone and never saved over.
+// too. A file that cannot be read (no permission, no regular file, or damaged where it cannot be
+// moved aside) is left alone and never saved over; the game goes on with the backup then too.
 //
 // A key holds one value of one type. Reading it as another type gives the caller's default, and
 // writing it with another type replaces the value; HasKey is true whatever the type.
