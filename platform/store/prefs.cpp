@@ -25,6 +25,9 @@ struct State {
   bool refusalLogged = false;
   // After an erase-all the old values must not live on in the backup (an account deletion).
   bool dropBackup = false;
+  // A save asked for during the current frame, written once at its end.
+  bool savePending = false;
+  Prefs::WriteObserver writeObserver;
 };
 
 State& S() {
@@ -62,7 +65,9 @@ bool SaveLocked(State& s) {
       engine::Log::Warning("Prefs: the backup keeps the file before last (" + why + ")");
   }
   std::string error;
-  if (!WriteFileAtomically(s.path, EncodePrefs(s.entries), &error)) {
+  const std::string bytes = EncodePrefs(s.entries);
+  if (s.writeObserver) s.writeObserver(s.path, bytes.size());
+  if (!WriteFileAtomically(s.path, bytes, &error)) {
     engine::Log::Error("Prefs: save failed: " + error);
     return false;
   }
@@ -77,6 +82,14 @@ struct HookToken {};
 std::weak_ptr<HookToken> g_hookToken;
 engine::Engine* g_hookEngine = nullptr;
 
+void FlushPending() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.savePending) return;
+  s.savePending = false;
+  SaveLocked(s);
+}
+
 void EnsureHooks() {
   engine::Engine* eng = engine::Engine::CurrentOrNull();
   if (!eng || !eng->IsMainThread()) return;
@@ -87,6 +100,7 @@ void EnsureHooks() {
         if (paused) Prefs::Save();
       },
       [token] { Prefs::Save(); });
+  eng->AddSystem(engine::FrameStage::EndOfFrame, [token] { FlushPending(); });
   g_hookToken = token;
   g_hookEngine = eng;
 }
@@ -141,6 +155,7 @@ void LoadLocked(State& s, const fs::path& path) {
   s.writable = true;
   s.refusalLogged = false;
   s.dropBackup = false;
+  s.savePending = false;
   FileRead file = ReadWholeFile(path);
   if (file.status == ReadStatus::Missing) {
     // A first start has neither file; an interrupted save may have left only the backup.
@@ -197,10 +212,25 @@ void Prefs::DeleteAll() {
   s.dropBackup = true;
 }
 
+// Many saves in one frame (a list of rows, each saving its counters) would each rewrite and sync
+// the whole file: within a frame of the main loop they are gathered and written once at its end.
 bool Prefs::Save() {
+  engine::Engine* eng = engine::Engine::CurrentOrNull();
+  const bool deferred = eng && eng->IsMainThread() && eng->InFrame();
+  if (deferred) EnsureHooks();
   State& s = S();
   std::lock_guard lock(s.mutex);
+  if (deferred && !s.path.empty()) {
+    s.savePending = true;
+    return true;
+  }
   return SaveLocked(s);
+}
+
+void Prefs::SetWriteObserver(WriteObserver observer) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.writeObserver = std::move(observer);
 }
 
 void Prefs::Open(const fs::path& path) {
@@ -220,6 +250,7 @@ void Prefs::Close() {
   s.writable = true;
   s.refusalLogged = false;
   s.dropBackup = false;
+  s.savePending = false;
 }
 
 fs::path Prefs::path() {

@@ -1,5 +1,6 @@
 // The per-user key-value store: int, float and text values by key, kept in memory and written to
-// one file. Save() writes at once; the store also saves by itself when the app is paused or quits.
+// one file. Save() writes at once, except inside a frame of the main loop: the saves a frame asks
+// for are written once, at its end. The store also saves by itself when the app is paused or quits.
 //
 //   store::Prefs::Open(store::Prefs::DefaultPath());   // at start-up, before the first scene
 //   store::Prefs::SetInt("SaveData.PlayCountKey", 3);
@@ -18,7 +19,9 @@
 // cannot corrupt it.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace store {
@@ -35,9 +38,16 @@ class Prefs {
   static void DeleteKey(const std::string& key);
   // Erases every key.
   static void DeleteAll();
-  // Writes the store to its file now. False (and an error log) when the write failed; the values
-  // stay in memory and the next save tries again. True without a file (memory-only store).
+  // Writes the store to its file now, or, called on the main loop during a frame, at the end of
+  // that frame (true then; a failure is logged when the write runs). False (and an error log)
+  // when the write failed; the values stay in memory and the next save tries again. True
+  // without a file (memory-only store).
   static bool Save();
+
+  // Told the file and the size of every write of the store's file, before it is made (tests
+  // count writes with it). Empty to stop.
+  using WriteObserver = std::function<void(const std::filesystem::path& file, std::size_t bytes)>;
+  static void SetWriteObserver(WriteObserver observer);
 
   // Loads the store from path and makes path its file from now on (unsaved changes are dropped).
   static void Open(const std::filesystem::path& path);
