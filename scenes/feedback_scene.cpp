@@ -28,7 +28,6 @@ constexpr Color kError{1, 0.45f, 0.4f, 1};
 // The game's contact screen: the kit's form with the game's own texts, in the player's language.
 class ChessContactManager : public engine::Cloneable<ChessContactManager, Tarvo::ContactManagerBase> {
  public:
-  std::string ClassName() const override { return "ChessContactManager"; }
   std::string TitleText() const override { return Localization::GetText("t79"); }
   std::string DescriptionText() const override { return Localization::GetText("fb2"); }
   std::string ErrorText() const override { return Localization::GetText("fb1"); }

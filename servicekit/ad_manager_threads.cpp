@@ -10,6 +10,7 @@
 #include "platform/engine/log.h"
 #include "platform/store/prefs.h"
 #include "servicekit/ad_manager.h"
+#include "servicekit/reply_limits.h"
 #include "servicekit/rest_request.h"
 #include "servicekit/secret_mask.h"
 #include "servicekit/url.h"
@@ -61,6 +62,11 @@ engine::Routine AdManager::GetAdListThread(std::string url) {
   co_await engine::WaitUntil(ended);
 
   if (outcome->reply) {
+    // The list is kept in the store whole: rows and filters past what the spots can use go.
+    CapReplyRows(outcome->reply->adList, "GetAdList");
+    if (outcome->reply->adList)
+      for (auto& row : *outcome->reply->adList)
+        if (row && !FitsReplyText(row->language, kMaxReplyTextLength, "GetAdList: a language filter")) row.reset();
     _adView = std::make_shared<AdJson>(std::move(*outcome->reply));
     try {
       std::string text = StringFormat::Serialize(*_adView);

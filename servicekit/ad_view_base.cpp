@@ -7,15 +7,18 @@ namespace Tarvo::Ad {
 
 void AdViewBase::LoadAd(const AdListeners& listeners) { iAdEventList = std::make_shared<AdListeners>(listeners); }
 
-void AdViewBase::ShowAd(const AdListeners& listeners) {
-  if (!iAdEventList) iAdEventList = std::make_shared<AdListeners>();
-  iAdEventList->insert(iAdEventList->end(), listeners.begin(), listeners.end());
-}
+void AdViewBase::ShowAd(const AdListeners& listeners) { AppendListeners(listeners); }
 
+// A close only gathers listeners: the network views' own ShowAd would put the ad on screen.
 void AdViewBase::CloseAd(const AdListeners& listeners) {
-  ShowAd(listeners);
+  AppendListeners(listeners);
   OnAdClosed({});
   iAdEventList.reset();
+}
+
+void AdViewBase::AppendListeners(const AdListeners& listeners) {
+  if (!iAdEventList) iAdEventList = std::make_shared<AdListeners>();
+  iAdEventList->insert(iAdEventList->end(), listeners.begin(), listeners.end());
 }
 
 void AdViewBase::OnAdLoaded(const AdArgs& args) { ExecuteEvent(iAdEventList, LoadedEvent(args)); }

@@ -68,6 +68,8 @@ class AdViewBase : public IAdEvent, public std::enable_shared_from_this<AdViewBa
   static void PostTo(std::weak_ptr<AdViewBase> weak, std::function<void(AdViewBase&)> step);
 
  private:
+  void AppendListeners(const AdListeners& listeners);
+
   Ad::AdStatus adStatus_ = Ad::AdStatus::None;
   std::shared_ptr<sdk::AdsSdk> sdk_;
 };

@@ -1,11 +1,28 @@
 #include "servicekit/contact_manager.h"
 
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <typeinfo>
+
 #include "platform/engine/application.h"
 #include "platform/store/prefs.h"
 #include "servicekit/feedback_manager.h"
 #include "servicekit/mail_delivery.h"
 
 namespace Tarvo {
+
+std::string ContactManagerBase::ClassName() const {
+  std::string name = typeid(*this).name();
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(abi::__cxa_demangle(name.c_str(), nullptr, nullptr, &status),
+                                                   std::free);
+  if (status == 0 && readable) name = readable.get();
+  // The last component of "shop::(anonymous namespace)::SupportContact".
+  if (size_t colons = name.rfind("::"); colons != std::string::npos) name = name.substr(colons + 2);
+  return name;
+}
 
 std::string ContactManagerBase::MailAddress() const {
   return store::Prefs::GetString(MailAddressKey(), _mailAddressDfault);

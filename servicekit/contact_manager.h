@@ -34,9 +34,10 @@ class ContactManagerBase : public engine::Component {
   static constexpr const char* MailDomain = "gmail.com";
   static constexpr float ErrorSeconds = 2;
 
-  // The concrete screen's own class name, which names its stored recipient: two screens of
-  // different classes keep different addresses.
-  virtual std::string ClassName() const = 0;
+  // The concrete screen's own class name (without its namespaces), which names its stored
+  // recipient: two screens of different classes keep different addresses. Taken from the
+  // object's type, so a subclass cannot inherit its parent's key by forgetting an override.
+  std::string ClassName() const;
   virtual std::string MailAddressKey() const { return ClassName() + ".MailAddressKey"; }
   virtual std::string MailAddress() const;
   virtual void SetMailAddress(const std::string& address);
@@ -75,7 +76,6 @@ class ContactManagerBase : public engine::Component {
 
 class ContactManagerSample : public engine::Cloneable<ContactManagerSample, Tarvo::ContactManagerBase> {
  public:
-  std::string ClassName() const override { return "ContactManagerSample"; }
   std::string TitleText() const override { return "お問い合わせ"; }
   std::string DescriptionText() const override {
     return "※未反映商品のお客様は\n購入した商品の再タップをお試しください。";

@@ -6,6 +6,7 @@
 #include "platform/store/prefs.h"
 #include "servicekit/market_induction.h"
 #include "servicekit/rate_dialog.h"
+#include "servicekit/reply_limits.h"
 #include "servicekit/rest_request.h"
 #include "servicekit/url.h"
 
@@ -25,8 +26,10 @@ namespace {
 
 using Tarvo::GeneralDto;
 
-// An absent text is kept absent in the store too (no key), not turned into an empty entry.
+// An absent text is kept absent in the store too (no key), not turned into an empty entry. An
+// overlong one leaves the stored text as it was.
 void StoreText(const char* key, const std::optional<std::string>& text) {
+  if (!Tarvo::FitsReplyText(text, Tarvo::kMaxReplyTextLength, key)) return;
   if (text)
     store::Prefs::SetString(key, *text);
   else

@@ -1,6 +1,7 @@
 // The app's own records by type. msgpack-cxx binds a record to its formatter at compile time
 // (records/wire.h); this table lets code that holds only a type ask whether it is one of the
-// app's records and get one shared formatter object for it.
+// app's records and get one shared formatter object for it. The serializer asks it first once
+// the start-up hook has made it the default options' resolver (message_pack_serializer.h).
 //
 //   const auto* formatter = GeneratedResolver::Instance().GetFormatter<Tarvo::UserJson>();
 //   std::string bytes = formatter->Serialize(reply);
@@ -29,6 +30,12 @@ class MessagePackFormatter : public IMessagePackFormatter {
   // nullopt for the nil value; throws on bytes that are not a T.
   std::optional<T> Deserialize(std::string_view bytes) const {
     return Tarvo3::Mvc::Core::MessagePack::Deserialize<T>(bytes);
+  }
+  // One decoded value as T; throws msgpack::type_error when it is not one.
+  T Read(const msgpack::object& o) const {
+    T value{};
+    o.convert(value);
+    return value;
   }
 };
 

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/screen.h"
 #include "platform/net/web_request.h"
+#include "servicekit/device_identifier_custom.h"
 #include "servicekit/secret_mask.h"
 #include "servicekit/uri_escape.h"
 #include "servicekit/url.h"
@@ -16,8 +17,9 @@ namespace Tarvo {
 
 namespace {
 
-// The analytics client id: the device's own identifier.
-std::string DeviceIdentifier() { return engine::SystemInfo::deviceUniqueIdentifier(); }
+// The analytics client id: the install's stored identifier, the one attribution is given too, so
+// both keep naming the device alike when the platform's identifier changes.
+std::string DeviceIdentifier() { return DeviceIdentifierCustom::DeviceIdentifier(); }
 
 // Everything of a hit up to its kind ("&t=").
 std::string Head() { return Url::Collect() + "?v=1&ul=" + EscapeDataString(SystemLanguageName()); }

@@ -8,6 +8,7 @@
 #include "frame/local_date_time.h"
 #include "platform/store/prefs.h"
 #include "servicekit/incentive_controller.h"
+#include "servicekit/reply_limits.h"
 #include "servicekit/rest_request.h"
 #include "servicekit/retention_instant.h"
 #include "servicekit/url.h"
@@ -121,8 +122,10 @@ void Incentive::GetIncentiveList(SuccessCallback success, FailureCallback failur
   auto list = list_;
   auto onReply = [list, success = std::move(success)](const IncentiveJson& reply) {
     if (reply.incentiveList) {
-      Rows rows = *reply.incentiveList;
-      Sort(rows);
+      std::optional<Rows> rows = *reply.incentiveList;
+      Sort(*rows);
+      // The newest campaigns, each with its stored counters; the rest could only fill the store.
+      CapReplyRows(rows, "GetIncentiveList");
       *list = std::move(rows);
     } else {
       list->reset();

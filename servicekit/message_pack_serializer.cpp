@@ -109,7 +109,9 @@ std::string MessagePackSerializer::ConvertToJson(std::string_view bytes, std::st
 }
 
 void MessagePackInitialize::LoadHook() {
-  MessagePackSerializer::SetDefaultOptions(MessagePackSerializerOptions::Standard());
+  MessagePackSerializerOptions options = MessagePackSerializerOptions::Standard();
+  options.resolver = &GeneratedResolver::Instance();
+  MessagePackSerializer::SetDefaultOptions(options);
 }
 
 void MessagePackInitialize::Register() {

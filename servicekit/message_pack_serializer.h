@@ -1,7 +1,7 @@
-// The process-wide MessagePack set-up. Formatters are bound to their records at compile time
-// (see records/wire.h; GeneratedResolver lists the app's own), so what is left to set up at start
-// is the default options: the limits every decode without explicit options runs under, so a
-// hostile body cannot nest or allocate without bound.
+// The process-wide MessagePack set-up: the default options every serialize and deserialize call
+// runs under. Their resolver, when set, is asked first for the formatter of each type (the app's
+// own records, GeneratedResolver); a type it does not serve falls to msgpack-cxx's own adaptors.
+// Their limits bound every decode, so a hostile body cannot nest or allocate without bound.
 #pragma once
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 
 #include <msgpack.hpp>
 
+#include "servicekit/generated_resolver.h"
 #include "servicekit/records/message_pack.h"
 
 struct MessagePackSerializerOptions {
@@ -23,6 +24,8 @@ struct MessagePackSerializerOptions {
   std::size_t maxMapLength = 1 << 20;
   std::size_t maxStringLength = 16 << 20;
   std::size_t maxBinaryLength = 16 << 20;
+  // Asked first for each type's formatter; none in the standard options.
+  const GeneratedResolver* resolver = nullptr;
 
   static MessagePackSerializerOptions Standard() { return {}; }
   msgpack::unpack_limit limit() const {
@@ -50,6 +53,7 @@ class MessagePackSerializer {
 
   template <class T>
   static std::string Serialize(const T& value) {
+    if (const MessagePackFormatter<T>* formatter = FormatterOf<T>()) return formatter->Serialize(value);
     return Tarvo3::Mvc::Core::MessagePack::Serialize(value);
   }
 
@@ -79,8 +83,14 @@ class MessagePackSerializer {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
   template <class T>
+  static const MessagePackFormatter<T>* FormatterOf() {
+    const GeneratedResolver* resolver = DefaultOptions().resolver;
+    return resolver ? resolver->GetFormatter<T>() : nullptr;
+  }
+  template <class T>
   static T Convert(const msgpack::object& o) {
     try {
+      if (const MessagePackFormatter<T>* formatter = FormatterOf<T>()) return formatter->Read(o);
       T value{};
       o.convert(value);
       return value;
@@ -91,7 +101,8 @@ class MessagePackSerializer {
 #pragma GCC diagnostic pop
 };
 
-// Engine load hook: installs the standard options before the first scene loads.
+// Engine load hook: before the first scene loads, makes the default options the standard ones
+// with the app's record resolver in front.
 class MessagePackInitialize {
  public:
   static void LoadHook();

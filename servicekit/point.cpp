@@ -1,5 +1,8 @@
 #include "servicekit/point.h"
 
+#include <cmath>
+#include <limits>
+
 namespace Tarvo {
 
 Point Point::temporary{0, 0};
@@ -21,8 +24,22 @@ void Point::Set(int32_t x_, int32_t y_) {
 
 void Point::Set(Point point) { Set(point.x, point.y); }
 
-// Conversion truncates toward zero, as a cast does.
-void Point::Set(float x_, float y_) { Set(static_cast<int32_t>(x_), static_cast<int32_t>(y_)); }
+namespace {
+
+// Truncates toward zero; a value outside the int's range saturates and NaN gives 0, where a
+// plain cast would be undefined.
+int32_t Truncate(float value) {
+  if (std::isnan(value)) return 0;
+  // 2^31 is exact in a float; every float below it and above -2^31 truncates into range.
+  constexpr float kLimit = 2147483648.0f;
+  if (value >= kLimit) return std::numeric_limits<int32_t>::max();
+  if (value <= -kLimit) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace
+
+void Point::Set(float x_, float y_) { Set(Truncate(x_), Truncate(y_)); }
 
 void Point::Set(engine::Vector2 vector) { Set(vector.x, vector.y); }
 

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/engine/application.h"
+#include "servicekit/reply_limits.h"
 #include "servicekit/rest_log.h"
 #include "servicekit/rest_request.h"
 #include "servicekit/secret_mask.h"
@@ -18,6 +19,19 @@ using Tarvo3::Mvc::Core::MessagePackObjectBase;
 using Tarvo3::Mvc::Core::RestLog;
 using Tarvo3::Mvc::Core::RestLogError;
 using Tarvo3::Mvc::Core::RestRequest;
+
+// The public id is stored and shown in every feedback mail: one longer than any the back-end
+// issues is dropped from the reply before a caller can keep it.
+User::ReplyCallback BoundPublicId(User::ReplyCallback success) {
+  if (!success) return nullptr;
+  return [success = std::move(success)](const UserJson& reply) {
+    if (!reply.user || FitsReplyText(reply.user->publicId, kMaxPublicIdLength, "the reply's public id"))
+      return success(reply);
+    UserJson bounded = reply;
+    bounded.user->publicId.reset();
+    success(bounded);
+  };
+}
 
 // The REST client hands the failed request over; the user's callers only need to know.
 RestRequest::FailureCallback Forget(User::FailureCallback failure) {
@@ -77,7 +91,7 @@ void User::Register(ReplyCallback success, FailureCallback failure) {
       {"appVer", engine::Application::version()},
       {"model", engine::SystemInfo::deviceModel()},
   };
-  auto onReply = [success = std::move(success), failure](const UserJson& reply) {
+  auto onReply = [success = BoundPublicId(std::move(success)), failure](const UserJson& reply) {
     // Without a user record there is no id to keep: a failed registration, not a success.
     if (!reply.user) {
       RestLogError("Register: the reply holds no user record");
@@ -106,7 +120,8 @@ void User::Login(ReplyCallback success, FailureCallback failure) {
       {"appVer", engine::Application::version()},
       {"model", engine::SystemInfo::deviceModel()},
   };
-  RestRequest::SendWebRequest<UserJson>(Url::User("Login"), form, std::move(success), Forget(std::move(failure)), 0);
+  RestRequest::SendWebRequest<UserJson>(Url::User("Login"), form, BoundPublicId(std::move(success)),
+                                        Forget(std::move(failure)), 0);
 }
 
 void User::DeleteAccount(DeleteCallback success, FailureCallback failure) {

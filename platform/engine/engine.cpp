@@ -119,6 +119,19 @@ void Engine::AdvanceTime(float dt) {
 }
 
 void Engine::Step(float dt) {
+  struct FrameScope {
+    bool& flag;
+    explicit FrameScope(bool& f) : flag(f) { flag = true; }
+    ~FrameScope() { flag = false; }
+  };
+  {
+    FrameScope frame(inFrame_);
+    RunFrame(dt);
+  }
+  RunSystems(FrameStage::EndOfFrame);
+}
+
+void Engine::RunFrame(float dt) {
   AdvanceTime(dt);
   ReapWorkers(false);
   DrainQueue();

@@ -11,7 +11,8 @@
 //
 // One frame, Step(dt): the main-thread queue, due task waits, the before-update systems (input),
 // Start of new components, Update, routines, LateUpdate, the after-late-update systems (UI,
-// drawing), end-of-frame routines, destroys, scene loads, quit.
+// drawing), end-of-frame routines, destroys, scene loads, quit, then the end-of-frame systems
+// (outside the frame: the store writes there what the frame asked it to save).
 #pragma once
 
 #include <atomic>
@@ -47,7 +48,7 @@ class SceneData {
   std::vector<std::shared_ptr<GameObject>> roots;
 };
 
-enum class FrameStage { BeforeUpdate, AfterLateUpdate };
+enum class FrameStage { BeforeUpdate, AfterLateUpdate, EndOfFrame };
 
 class Engine {
  public:
@@ -69,6 +70,9 @@ class Engine {
   void Step(float dt);
   // One frame timed by the clock since the previous frame.
   void StepByClock();
+
+  // True while Step runs a frame (up to its end-of-frame systems).
+  bool InFrame() const { return inFrame_; }
 
   // App events, from the platform layer or tests.
   void SetPaused(bool paused);
@@ -214,6 +218,7 @@ class Engine {
   };
 
   const SceneDef* FindDef(const std::string& name, int buildIndex) const;
+  void RunFrame(float dt);
   void AdvanceTime(float dt);
   void DrainQueue();
   void StepTaskWaits();
@@ -239,6 +244,7 @@ class Engine {
   TimeState time_;
   Facts facts_;
   bool shuttingDown_ = false;
+  bool inFrame_ = false;
 
   std::shared_ptr<SceneData> active_;
   std::shared_ptr<SceneData> survivors_;

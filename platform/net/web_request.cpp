@@ -70,6 +70,8 @@ void WebRequest::Send() {
   // A reply that announces its size is refused before any of it is read.
   curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMaxReplyBytes));
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+  // A redirect is an answer of its own (a failure), never a hop to a place the caller did not name.
+  curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
   if (certificateHandler_) {
@@ -143,7 +145,8 @@ void WebRequest::Finish(int curlCode, long status, const char* curlError) {
   } else if (curlCode != CURLE_OK) {
     result_ = Result::ConnectionError;
     error_ = curlError && *curlError ? curlError : curl_easy_strerror(static_cast<CURLcode>(curlCode));
-  } else if (status >= 400) {
+  } else if (status < 200 || status >= 300) {
+    // A redirect's body is the redirect's, not the reply asked for; only 2xx carries one.
     result_ = Result::ProtocolError;
     error_ = "HTTP/1.1 " + std::to_string(status) + " " + ReasonPhrase(status);
   } else {
@@ -161,6 +164,12 @@ void WebRequest::Finish(int curlCode, long status, const char* curlError) {
 
 const char* ReasonPhrase(long status) {
   switch (status) {
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 304: return "Not Modified";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 401: return "Unauthorized";
     case 403: return "Forbidden";
@@ -174,7 +183,7 @@ const char* ReasonPhrase(long status) {
     case 502: return "Bad Gateway";
     case 503: return "Service Unavailable";
     case 504: return "Gateway Timeout";
-    default: return status >= 500 ? "Server Error" : "Client Error";
+    default: return status >= 500 ? "Server Error" : status >= 400 ? "Client Error" : "Unknown";
   }
 }
 

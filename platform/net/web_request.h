@@ -52,7 +52,8 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   Result result() const { return result_; }
   // The HTTP status, 0 until a response has arrived.
   long responseCode() const { return responseCode_; }
-  // Empty on success; otherwise the transport's message or "HTTP/1.1 <code> <reason>".
+  // Empty on success (a 2xx status); otherwise the transport's message or "HTTP/1.1 <code>
+  // <reason>", also for a redirect, which is never followed.
   const std::string& error() const { return error_; }
   const std::string& downloadedData() const { return body_; }
   bool sent() const { return sent_; }
@@ -85,7 +86,7 @@ class WebRequest : public std::enable_shared_from_this<WebRequest> {
   bool bodyTooLarge_ = false;
 };
 
-// Reason phrase of an HTTP status, "Unknown" for codes without one.
+// Reason phrase of an HTTP status; a generic one for other 4xx and 5xx codes, "Unknown" below.
 const char* ReasonPhrase(long status);
 
 }  // namespace net

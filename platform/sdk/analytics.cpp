@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <ctime>
-#include <fstream>
 
 #include "platform/engine/log.h"
 #include "platform/sdk/data_folder.h"
+#include "platform/store/prefs_file.h"
 #include "platform/sdk/json_line.h"
 
 namespace sdk {
@@ -123,13 +123,11 @@ void Analytics::Record(AnalyticsRecord record) {
   for (const auto& [k, v] : record.parameters) fields.emplace_back("param." + k, v);
   std::error_code ec;
   std::filesystem::create_directories(options_.recordFile.parent_path(), ec);
-  std::ofstream out(options_.recordFile, std::ios::app | std::ios::binary);
-  out << JsonLine(fields) << '\n';
-  out.flush();
-  if (!out && !fileFailed_) {
+  std::string error;
+  if (!store::AppendToFile(options_.recordFile, JsonLine(fields) + "\n", &error) && !fileFailed_) {
     // Said once: the records stay in memory and the game goes on.
     fileFailed_ = true;
-    engine::Log::Warning("analytics sdk: cannot write " + options_.recordFile.string());
+    engine::Log::Warning("analytics sdk: cannot write " + options_.recordFile.string() + " (" + error + ")");
   }
 }
 

@@ -1,12 +1,12 @@
 #include "platform/sdk/device_identifier.h"
 
 #include <cctype>
-#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "platform/engine/log.h"
 #include "platform/sdk/data_folder.h"
+#include "platform/store/prefs_file.h"
 
 namespace sdk {
 
@@ -41,34 +41,23 @@ bool DeviceIdentifier::IsUuid(const std::string& text) {
 }
 
 std::string DeviceIdentifier::Read(const fs::path& file) {
-  std::error_code ec;
-  if (fs::exists(file, ec)) {
-    std::ifstream in(file);
-    std::string text;
-    std::getline(in, text);
+  store::FileRead stored = store::ReadWholeFile(file);
+  if (stored.status == store::ReadStatus::Ok) {
+    std::string text = stored.bytes.substr(0, stored.bytes.find('\n'));
     while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
     if (IsUuid(text)) return text;
     engine::Log::Warning("device id: " + file.string() + " does not hold an identifier; a new one is made");
   }
   std::string id = NewUuid();
-  // Written beside and renamed over, so a crash never leaves half an identifier behind.
-  fs::create_directories(file.parent_path(), ec);
-  fs::path temp = file;
-  temp += ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc | std::ios::binary);
-    out << id << '\n';
-    out.flush();
-    if (!out) {
-      engine::Log::Error("device id: cannot write " + temp.string() + "; the identifier will change next run");
-      return id;
-    }
+  if (stored.status == store::ReadStatus::Unreadable) {
+    // It may hold the identifier all the same (a permission): it is left for a later run.
+    engine::Log::Error("device id: cannot read " + file.string() + " (" + stored.error +
+                       "); a new identifier serves this run and nothing is written");
+    return id;
   }
-  fs::rename(temp, file, ec);
-  if (ec) {
-    engine::Log::Error("device id: cannot write " + file.string() + ": " + ec.message());
-    fs::remove(temp, ec);
-  }
+  std::string error;
+  if (!store::WriteFileAtomically(file, id + "\n", &error))
+    engine::Log::Error("device id: cannot write " + file.string() + " (" + error + "); the identifier will change next run");
   return id;
 }
 

@@ -1,10 +1,11 @@
 #include "platform/sdk/remote_config.h"
 
 #include <charconv>
-#include <fstream>
+#include <sstream>
 
 #include "platform/engine/log.h"
 #include "platform/sdk/data_folder.h"
+#include "platform/store/prefs_file.h"
 
 namespace sdk {
 
@@ -44,8 +45,13 @@ void RemoteConfig::SetServerValues(std::map<std::string, std::int64_t> values) {
 }
 
 bool RemoteConfig::LoadServerValues(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  if (!in) return false;
+  store::FileRead read = store::ReadWholeFile(file);
+  if (read.status != store::ReadStatus::Ok) {
+    if (read.status == store::ReadStatus::Unreadable)
+      engine::Log::Warning("remote config sdk: cannot read " + file.string() + " (" + read.error + ")");
+    return false;
+  }
+  std::istringstream in(read.bytes);
   std::map<std::string, std::int64_t> values;
   std::string line;
   int number = 0;

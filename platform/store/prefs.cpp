@@ -21,8 +21,13 @@ struct State {
   bool dirty = false;
   // False when a file exists that could be neither read nor moved aside: saving would destroy it.
   bool writable = true;
+  // The refusal to save over such a file is logged once per open, not at every save.
+  bool refusalLogged = false;
   // After an erase-all the old values must not live on in the backup (an account deletion).
   bool dropBackup = false;
+  // A save asked for during the current frame, written once at its end.
+  bool savePending = false;
+  Prefs::WriteObserver writeObserver;
 };
 
 State& S() {
@@ -43,7 +48,9 @@ T Get(const std::string& key, T fallback) {
 bool SaveLocked(State& s) {
   if (s.path.empty() || !s.dirty) return true;
   if (!s.writable) {
-    engine::Log::Error("Prefs: not saving over " + s.path.string() + ", which could not be read");
+    if (!s.refusalLogged)
+      engine::Log::Error("Prefs: not saving over " + s.path.string() + ", which could not be read");
+    s.refusalLogged = true;
     return false;
   }
   // The file about to be replaced becomes the backup, but only when it still reads back whole:
@@ -53,10 +60,14 @@ bool SaveLocked(State& s) {
     std::filesystem::remove(BackupPathFor(s.path), ec);
   } else {
     FileRead current = ReadWholeFile(s.path);
-    if (current.status == ReadStatus::Ok && DecodePrefs(current.bytes)) LinkAsBackup(s.path);
+    std::string why;
+    if (current.status == ReadStatus::Ok && DecodePrefs(current.bytes) && !LinkAsBackup(s.path, &why))
+      engine::Log::Warning("Prefs: the backup keeps the file before last (" + why + ")");
   }
   std::string error;
-  if (!WriteFileAtomically(s.path, EncodePrefs(s.entries), &error)) {
+  const std::string bytes = EncodePrefs(s.entries);
+  if (s.writeObserver) s.writeObserver(s.path, bytes.size());
+  if (!WriteFileAtomically(s.path, bytes, &error)) {
     engine::Log::Error("Prefs: save failed: " + error);
     return false;
   }
@@ -71,6 +82,14 @@ struct HookToken {};
 std::weak_ptr<HookToken> g_hookToken;
 engine::Engine* g_hookEngine = nullptr;
 
+void FlushPending() {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  if (!s.savePending) return;
+  s.savePending = false;
+  SaveLocked(s);
+}
+
 void EnsureHooks() {
   engine::Engine* eng = engine::Engine::CurrentOrNull();
   if (!eng || !eng->IsMainThread()) return;
@@ -81,6 +100,7 @@ void EnsureHooks() {
         if (paused) Prefs::Save();
       },
       [token] { Prefs::Save(); });
+  eng->AddSystem(engine::FrameStage::EndOfFrame, [token] { FlushPending(); });
   g_hookToken = token;
   g_hookEngine = eng;
 }
@@ -117,11 +137,25 @@ bool RestoreBackup(State& s, const fs::path& path, const std::string& problem) {
   return false;
 }
 
+// A store file that exists but cannot be used is never saved over: it may be fine (a permission,
+// a folder that became read-only) and is the player's. The game goes on with the backup.
+void KeepUntouched(State& s, const fs::path& path, const std::string& problem) {
+  s.writable = false;
+  if (fs::exists(BackupPathFor(path))) {
+    RestoreBackup(s, path, problem + "; it is left as it is and not saved over");
+    s.dirty = false;
+    return;
+  }
+  engine::Log::Error("Prefs: " + problem + "; starting with an empty store that will not be saved over it");
+}
+
 void LoadLocked(State& s, const fs::path& path) {
   s.entries.clear();
   s.dirty = false;
   s.writable = true;
+  s.refusalLogged = false;
   s.dropBackup = false;
+  s.savePending = false;
   FileRead file = ReadWholeFile(path);
   if (file.status == ReadStatus::Missing) {
     // A first start has neither file; an interrupted save may have left only the backup.
@@ -129,10 +163,7 @@ void LoadLocked(State& s, const fs::path& path) {
     return;
   }
   if (file.status == ReadStatus::Unreadable) {
-    // Most likely permissions: the file itself may be fine, so it stays where it is, untouched.
-    s.writable = false;
-    engine::Log::Error("Prefs: cannot read store file " + path.string() + " (" + file.error +
-                       "); starting with an empty store that will not be saved over it");
+    KeepUntouched(s, path, "cannot read store file " + path.string() + " (" + file.error + ")");
     return;
   }
   std::string why;
@@ -145,9 +176,7 @@ void LoadLocked(State& s, const fs::path& path) {
     RestoreBackup(s, path, "store file " + path.string() + " is damaged (" + why + "), kept as " + aside->string());
     return;
   }
-  s.writable = false;
-  engine::Log::Error("Prefs: store file " + path.string() + " is damaged (" + why + ") and " + moveError +
-                     "; starting with an empty store that will not be saved");
+  KeepUntouched(s, path, "store file " + path.string() + " is damaged (" + why + ") and " + moveError);
 }
 
 }  // namespace
@@ -183,10 +212,25 @@ void Prefs::DeleteAll() {
   s.dropBackup = true;
 }
 
+// Many saves in one frame (a list of rows, each saving its counters) would each rewrite and sync
+// the whole file: within a frame of the main loop they are gathered and written once at its end.
 bool Prefs::Save() {
+  engine::Engine* eng = engine::Engine::CurrentOrNull();
+  const bool deferred = eng && eng->IsMainThread() && eng->InFrame();
+  if (deferred) EnsureHooks();
   State& s = S();
   std::lock_guard lock(s.mutex);
+  if (deferred && !s.path.empty()) {
+    s.savePending = true;
+    return true;
+  }
   return SaveLocked(s);
+}
+
+void Prefs::SetWriteObserver(WriteObserver observer) {
+  State& s = S();
+  std::lock_guard lock(s.mutex);
+  s.writeObserver = std::move(observer);
 }
 
 void Prefs::Open(const fs::path& path) {
@@ -204,7 +248,9 @@ void Prefs::Close() {
   s.path.clear();
   s.dirty = false;
   s.writable = true;
+  s.refusalLogged = false;
   s.dropBackup = false;
+  s.savePending = false;
 }
 
 fs::path Prefs::path() {

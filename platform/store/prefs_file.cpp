@@ -46,9 +46,12 @@ std::string TimeStamp() {
 
 }  // namespace
 
+// Data files are opened without blocking and read only when they are regular files: a named pipe
+// put in a file's place would otherwise hold the game before its first frame, and a device
+// could feed it without end.
 FileRead ReadWholeFile(const fs::path& path) {
   FileRead r;
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     r.status = errno == ENOENT ? ReadStatus::Missing : ReadStatus::Unreadable;
     if (r.status == ReadStatus::Unreadable) r.error = ErrnoText("cannot open");
@@ -81,6 +84,25 @@ FileRead ReadWholeFile(const fs::path& path) {
   return r;
 }
 
+bool AppendToFile(const fs::path& path, const std::string& bytes, std::string* error) {
+  auto fail = [error](std::string why) {
+    if (error) *error = std::move(why);
+    return false;
+  };
+  // A pipe without a reader refuses a non-blocking open (ENXIO) instead of waiting for one.
+  int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600);
+  if (fd < 0) return fail(ErrnoText("cannot open " + path.string()));
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return fail(path.string() + " is not a regular file");
+  }
+  const bool written = WriteAll(fd, bytes);
+  const std::string why = written ? "" : ErrnoText("cannot write " + path.string());
+  ::close(fd);
+  return written || fail(why);
+}
+
 fs::path TempPathFor(const fs::path& path) { return fs::path(path.string() + ".tmp"); }
 
 bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::string* error) {
@@ -95,7 +117,10 @@ bool WriteFileAtomically(const fs::path& path, const std::string& bytes, std::st
     if (ec) return fail("cannot create " + path.parent_path().string() + ": " + ec.message(), nullptr);
   }
   const fs::path tmp = TempPathFor(path);
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // Whatever an earlier crash (or anyone else) left at the temp name goes first; the new file is
+  // then made afresh, so a pipe or a link there can neither block the save nor redirect it.
+  ::unlink(tmp.c_str());
+  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
   if (fd < 0) return fail(ErrnoText("cannot create " + tmp.string()), nullptr);
   const bool written = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   const std::string writeError = written ? "" : ErrnoText("cannot write " + tmp.string());
@@ -122,12 +147,16 @@ void RemoveOldCopies(const fs::path& path, size_t keep) {
 
 fs::path BackupPathFor(const fs::path& path) { return fs::path(path.string() + ".bak"); }
 
-bool LinkAsBackup(const fs::path& path) {
+bool LinkAsBackup(const fs::path& path, std::string* error) {
   const fs::path backup = BackupPathFor(path);
   const fs::path staged = fs::path(backup.string() + ".tmp");
   ::unlink(staged.c_str());
-  if (::link(path.c_str(), staged.c_str()) != 0) return false;
+  if (::link(path.c_str(), staged.c_str()) != 0) {
+    if (error) *error = ErrnoText("cannot link " + staged.string());
+    return false;
+  }
   if (::rename(staged.c_str(), backup.c_str()) != 0) {
+    if (error) *error = ErrnoText("cannot replace " + backup.string());
     ::unlink(staged.c_str());
     return false;
   }

@@ -1,4 +1,6 @@
-// The store's file on disk: read it whole, replace it atomically, move a bad one aside.
+// Data files on disk (the store's and the stand-ins'): read one whole, append to one, replace
+// one atomically, move a bad one aside. Only regular files are read or appended to, and no open
+// ever blocks: a named pipe or a device in a file's place is refused as unreadable.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +19,10 @@ struct FileRead {
 
 FileRead ReadWholeFile(const std::filesystem::path& path);
 
+// Appends bytes to path, made when missing. False (with error) when it is no regular file or the
+// write failed.
+bool AppendToFile(const std::filesystem::path& path, const std::string& bytes, std::string* error);
+
 // The temp file beside path that a save writes first.
 std::filesystem::path TempPathFor(const std::filesystem::path& path);
 
@@ -34,7 +40,7 @@ std::optional<std::filesystem::path> SetAside(const std::filesystem::path& path,
 // "<path>.bak": the last good file, kept beside it.
 std::filesystem::path BackupPathFor(const std::filesystem::path& path);
 // Makes the backup name the current file by a hard link (atomic; the file is not copied). False
-// when path is missing or the link failed.
-bool LinkAsBackup(const std::filesystem::path& path);
+// (with error) when path is missing or the link failed; nothing is left at the staging name.
+bool LinkAsBackup(const std::filesystem::path& path, std::string* error = nullptr);
 
 }  // namespace store

@@ -98,7 +98,8 @@ write("kifu_slot", {
     "huge_extension": b"\xffPe2_Pe4\n2024/05/01 12:30:00,1,0,1,0,0,0,x",
 })
 
-# First byte picks the record: 0 user, 1 general list, 2 incentive list, 3 ad list, 4 online.
+# First byte picks the record: 0 user, 1 general list, 2 incentive list, 3 ad list, 4 online,
+# 5 house-ad list, 6 the bare reply (error text only).
 write("message_pack_reply", {
     "user": b"\x00" + pack([None, ["0123456789abcdef0123456789abcdef", "pub"], 1]),
     "user_error": b"\x00" + pack(["no such user", None, 0]),
@@ -108,6 +109,11 @@ write("message_pack_reply", {
     "online": b"\x04" + pack([None, 3, 4]),
     "nil": b"\x04" + pack(None),
     "trailing": b"\x04" + pack([None, 3, 4]) + b"\x00",
+    "house_ad": b"\x05" + pack([None, [[7, 1, "english", "Knight's tour", "6000 stages", "#203040", "#ffffff",
+                                         None, "https://example.com/tour", 0], None]]),
+    "house_ad_unknown_format": b"\x05" + pack([None, [[8, 9, "japanese", "t", "b", None, None, None, "http://x", 5]]]),
+    "base": b"\x06" + pack(["server busy"]),
+    "base_extra": b"\x06" + pack([None, 1, [2]]),
 })
 
 write("form", {

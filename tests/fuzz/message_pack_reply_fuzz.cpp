@@ -44,14 +44,19 @@ void RoundTrip(std::string_view body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // As the game runs: the app's resolver in front of the serializer.
+  static const bool initialized = (MessagePackInitialize::LoadHook(), true);
+  (void)initialized;
   if (size == 0) return 0;
   const std::string_view body(reinterpret_cast<const char*>(data) + 1, size - 1);
-  switch (data[0] % 5) {
+  switch (data[0] % 7) {
     case 0: RoundTrip<Tarvo::UserJson>(body); break;
     case 1: RoundTrip<Tarvo::GeneralJson>(body); break;
     case 2: RoundTrip<Tarvo::IncentiveJson>(body); break;
     case 3: RoundTrip<Tarvo::Ad::AdJson>(body); break;
-    default: RoundTrip<OnlineJson>(body); break;
+    case 4: RoundTrip<OnlineJson>(body); break;
+    case 5: RoundTrip<Tarvo::Ad::HouseAdJson>(body); break;
+    default: RoundTrip<Tarvo3::Mvc::Core::MessagePackObjectBase>(body); break;
   }
   // The log dump shows any body that holds a value, and reports the others by the serializer's error.
   try {

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/fifo_watchdog.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -140,6 +141,23 @@ TEST(MaskId, ShowsOnlyTheLastFourCharacters) {
   EXPECT_EQ(sdk::MaskId(""), "");
   EXPECT_EQ(sdk::MaskId("abcd"), "****");
   EXPECT_EQ(sdk::MaskId("abcdefgh"), "****efgh");
+}
+
+TEST(Analytics, ANamedPipeInTheFilesPlaceIsNotWrittenTo) {
+  TempDir dir;
+  Analytics::Options o;
+  o.recordFile = dir.path / "analytics.jsonl";
+  test_support::MakeFifo(o.recordFile);
+  // A reader on the pipe: a plain open for writing would then succeed and feed it.
+  int reader = ::open(o.recordFile.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  test_support::LogCapture logs;
+  Analytics a(o);
+  test_support::RunWithoutBlockingOn({o.recordFile}, [&] { a.LogEvent("one"); });
+  ::close(reader);
+  test_support::RunWithoutBlockingOn({o.recordFile}, [&] { a.LogEvent("two"); });
+  EXPECT_EQ(logs.Count("analytics sdk: cannot write"), 1);
+  EXPECT_EQ(a.records().size(), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "tests/support/fifo_watchdog.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -61,6 +62,26 @@ TEST(DeviceIdentifierForm, IsTheUsual36CharacterText) {
   EXPECT_FALSE(DeviceIdentifier::IsUuid("38400000x8cf0-41bd-b23e-10b96e40000d"));
   EXPECT_FALSE(DeviceIdentifier::IsUuid("g8400000-8cf0-41bd-b23e-10b96e40000d"));
   EXPECT_NE(DeviceIdentifier::NewUuid(), DeviceIdentifier::NewUuid());
+}
+
+// A named pipe or a device in the file's place is not read (it would hold the game), and a file
+// that cannot be read is not written over: it may hold the install's identifier all the same.
+TEST_F(DeviceIdentifierTest, WhatCannotBeReadIsNeitherWaitedForNorWrittenOver) {
+  const fs::path fifo = dir / "pipe" / "device_id";
+  test_support::MakeFifo(fifo);
+  const fs::path device = dir / "device" / "device_id";
+  fs::create_directories(device.parent_path());
+  fs::create_symlink("/dev/zero", device);
+  for (const fs::path& file : {fifo, device}) {
+    SCOPED_TRACE(file.string());
+    test_support::LogCapture logs;
+    std::string id;
+    test_support::RunWithoutBlockingOn({fifo}, [&] { id = DeviceIdentifier::Read(file); });
+    EXPECT_TRUE(DeviceIdentifier::IsUuid(id));
+    EXPECT_EQ(logs.Count("cannot read"), 1);
+    EXPECT_FALSE(fs::is_regular_file(file));
+    EXPECT_FALSE(fs::exists(fs::path(file.string() + ".tmp")));
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <optional>
 
+#include "tests/support/fifo_watchdog.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/temp_dir.h"
 
@@ -77,6 +78,19 @@ TEST_F(RemoteConfigTest, ReadsServerValuesFromAFileAndSkipsBadLines) {
   EXPECT_EQ(config.GetLong("other"), 0);
   EXPECT_FALSE(config.LoadServerValues(file));  // gone: nothing changes
   EXPECT_EQ(config.GetLong(kKey), 40);
+}
+
+TEST_F(RemoteConfigTest, ANamedPipeInTheFilesPlaceIsNotWaitedFor) {
+  const fs::path file = fs::temp_directory_path() / ("sdk_remote_config_pipe_" + std::to_string(::getpid()));
+  fs::remove_all(file);
+  test_support::MakeFifo(file / "remote_config.txt");
+  test_support::LogCapture logs;
+  bool loaded = true;
+  test_support::RunWithoutBlockingOn({file / "remote_config.txt"},
+                                     [&] { loaded = config.LoadServerValues(file / "remote_config.txt"); });
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(logs.Count("cannot read"), 1);
+  fs::remove_all(file);
 }
 
 }  // namespace

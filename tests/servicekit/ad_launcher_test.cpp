@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <ostream>
 #include <thread>
 
@@ -11,6 +12,7 @@
 #include "platform/engine/screen.h"
 #include "servicekit/ad_mediation_banner_view.h"
 #include "servicekit/ad_mediation_interstitial_view.h"
+#include "servicekit/ad_reward_based_video_view.h"
 #include "tests/servicekit/ad_test_env.h"
 
 namespace {
@@ -22,6 +24,7 @@ using Tarvo::Ad::AdListeners;
 using Tarvo::Ad::AdManager;
 using Tarvo::Ad::AdMobMediationBannerView;
 using Tarvo::Ad::AdMobMediationInterstitialView;
+using Tarvo::Ad::AdMobRewardBasedVideoView;
 using Tarvo::Ad::AdStatus;
 using Tarvo::Ad::AdViewBase;
 using Strings = std::vector<std::string>;
@@ -274,6 +277,88 @@ TEST_F(BannerTest, AFailedBannerIsDestroyedAndAShowShowsNothing) {
   EXPECT_EQ(view->AdStatus(), AdStatus::Show);
   scene.Settle();
   EXPECT_TRUE(scene.network->onScreen().empty());
+}
+
+// Closing is never showing: a loaded ad that is closed stays off the screen, and the view's
+// listeners hear one OnAdClosed.
+struct CloseCase {
+  const char* name;
+  std::function<std::shared_ptr<AdViewBase>()> make;
+};
+
+void PrintTo(const CloseCase& c, std::ostream* os) { *os << c.name; }
+
+class CloseTest : public ::testing::TestWithParam<CloseCase> {};
+
+TEST_P(CloseTest, ClosingALoadedAdLeavesItOffTheScreen) {
+  ad_test::AdScene scene;
+  scene.ListLoaded({ad_test::Row(1, 0, 100)});
+  auto* launcher = scene.Launcher(1, {GetParam().make()});
+  auto* recorder = scene.Listener();
+  launcher->AddListener(recorder);
+  launcher->LoadAd();
+  scene.Settle();
+  ASSERT_EQ(recorder->heard, Strings{"loaded"});
+  launcher->CloseAd();
+  scene.Settle(2);
+  EXPECT_TRUE(scene.network->presented().empty());
+  EXPECT_EQ(recorder->heard, (Strings{"loaded", "closed"}));
+}
+
+TEST_P(CloseTest, DisablingAClosingPlacementLeavesItsAdOffTheScreen) {
+  ad_test::AdScene scene;
+  scene.ListLoaded({ad_test::Row(1, 0, 100)});
+  auto* launcher = scene.Launcher(1, {GetParam().make()});
+  launcher->_onDisableClose = true;
+  auto* recorder = scene.Listener();
+  launcher->AddListener(recorder);
+  launcher->LoadAd();
+  scene.Settle();
+  launcher->SetEnabled(false);
+  scene.Settle(2);
+  EXPECT_TRUE(scene.network->presented().empty());
+  EXPECT_EQ(recorder->heard, (Strings{"loaded", "closed"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Views, CloseTest,
+    ::testing::Values(
+        CloseCase{"Interstitial", [] { return AdMobMediationInterstitialView::Create({"interstitial", ""}); }},
+        CloseCase{"RewardedVideo", [] { return AdMobRewardBasedVideoView::Create({"rewarded", ""}); }},
+        CloseCase{"Banner", [] { return AdMobMediationBannerView::Create({"banner", ""}); }}),
+    [](const ::testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+TEST(AdPlacement, CloseTellsTheGivenListenersOnceAndShowsNothing) {
+  ad_test::AdScene scene;
+  scene.ListLoaded({ad_test::Row(1, 0, 100)});
+  auto view = std::make_shared<NotingView>("a");
+  auto* launcher = scene.Launcher(1, {view});
+  auto* extra = scene.Listener("extra");
+  launcher->LoadAd();
+  launcher->CloseAd({AdListener(extra)});
+  EXPECT_EQ(view->shows, 0);
+  EXPECT_EQ(extra->heard, Strings{"closed"});
+  EXPECT_EQ(view->iAdEventList, nullptr);
+}
+
+// A placement that loads when enabled hands its own listeners to the view as well, so each of
+// them hears the load twice; the show that follows the load is the placement's only show.
+TEST(AdPlacement, EnablingAnOpeningPlacementTellsItsListenersEveryEventTwice) {
+  ad_test::AdScene scene;
+  scene.ListLoaded({ad_test::Row(1, 0, 100)});
+  auto view = std::make_shared<NotingView>("a");
+  auto* launcher = scene.Launcher(1, {view});
+  auto* recorder = scene.Listener();
+  launcher->AddListener(recorder);
+  launcher->SetEnabled(false);
+  launcher->_onEnableOpen = true;
+  launcher->SetEnabled(true);
+  ASSERT_EQ(view->loads, 1);
+  view->OnAdLoaded({});
+  EXPECT_EQ(recorder->heard, (Strings{"loaded", "loaded"}));
+  EXPECT_EQ(view->shows, 1);
+  view->OnAdClosed({});
+  EXPECT_EQ(recorder->heard, (Strings{"loaded", "loaded", "closed", "closed"}));
 }
 
 }  // namespace

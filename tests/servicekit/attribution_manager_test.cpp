@@ -11,6 +11,7 @@
 #include "platform/sdk/sdk_services.h"
 #include "platform/store/prefs.h"
 #include "servicekit/device_identifier_custom.h"
+#include "servicekit/google_analytics.h"
 #include "tests/support/harness.h"
 
 namespace {
@@ -54,6 +55,20 @@ TEST_F(AttributionManagerTest, ALaterStartReadsTheStoredIdentifierBack) {
   auto sdk = Start("device-2");
   EXPECT_EQ(sdk->customerUserId(), "device-1");
   EXPECT_EQ(DeviceIdentifierCustom::DeviceIdentifier(), "device-1");
+}
+
+// Analytics and attribution name a device alike: both read the install's stored identifier, so
+// a platform identifier that changes later (a reset device, a new OS build) renames neither.
+TEST_F(AttributionManagerTest, AnalyticsHitsNameTheDeviceAsAttributionDoes) {
+  Start("device-1");
+  Tarvo::GoogleAnalytics::ResetCache();
+  EXPECT_NE(Tarvo::GoogleAnalytics::ScreenUrl("Title").find("&cid=device-1&"), std::string::npos);
+  auto sdk = Start("device-2");
+  Tarvo::GoogleAnalytics::ResetCache();
+  EXPECT_NE(Tarvo::GoogleAnalytics::ScreenUrl("Title").find("&cid=device-1&"), std::string::npos);
+  EXPECT_NE(Tarvo::GoogleAnalytics::EventUrl("Click", "").find("&cid=device-1&"), std::string::npos);
+  EXPECT_EQ(sdk->customerUserId(), "device-1");
+  Tarvo::GoogleAnalytics::ResetCache();
 }
 
 }  // namespace

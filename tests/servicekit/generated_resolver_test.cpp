@@ -5,6 +5,7 @@
 #include <string>
 #include <typeindex>
 
+#include "servicekit/message_pack_serializer.h"
 #include "servicekit/records/records.h"
 
 namespace {
@@ -37,6 +38,31 @@ TEST(GeneratedResolver, TableIndexes) {
   EXPECT_EQ(Helper::IndexOf(typeid(Tarvo3::Mvc::Core::MessagePackObjectBase)), 17);
   EXPECT_EQ(Helper::IndexOf(typeid(OnlineJson)), 19);
   EXPECT_EQ(Helper::IndexOf(typeid(double)), -1);
+}
+
+// The start-up hook makes the app's resolver the serializer's first: records go through its
+// formatters, every other type to msgpack-cxx's own adaptors, under the standard limits.
+TEST(MessagePackInitialize, TheLoadHookPutsTheAppsResolverInFrontOfTheSerializer) {
+  MessagePackSerializer::SetDefaultOptions(MessagePackSerializerOptions::Standard());
+  EXPECT_EQ(MessagePackSerializer::DefaultOptions().resolver, nullptr);
+  MessagePackInitialize::LoadHook();
+  const MessagePackSerializerOptions& options = MessagePackSerializer::DefaultOptions();
+  EXPECT_EQ(options.resolver, &GeneratedResolver::Instance());
+  EXPECT_EQ(options.maxDepth, MessagePackSerializerOptions::Standard().maxDepth);
+  EXPECT_EQ(options.maxArrayLength, MessagePackSerializerOptions::Standard().maxArrayLength);
+
+  Tarvo::UserJson reply(std::string("busy"));
+  reply.loginBonus = 1;
+  const std::string bytes = MessagePackSerializer::Serialize(reply);
+  EXPECT_EQ(bytes, GeneratedResolver::Instance().GetFormatter<Tarvo::UserJson>()->Serialize(reply));
+  auto back = MessagePackSerializer::DeserializeOptional<Tarvo::UserJson>(bytes);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back->error, "busy");
+  EXPECT_EQ(back->loginBonus, 1);
+  EXPECT_THROW(MessagePackSerializer::Deserialize<Tarvo::UserJson>(std::string("\x05", 1)),
+               MessagePackSerializationError);
+  EXPECT_EQ(MessagePackSerializer::Deserialize<int>(std::string("\x05", 1)), 5);
+  MessagePackSerializer::SetDefaultOptions(MessagePackSerializerOptions::Standard());
 }
 
 }  // namespace

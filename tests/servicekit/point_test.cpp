@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <any>
+#include <limits>
 #include <unordered_set>
 #include <utility>
 
@@ -19,6 +20,31 @@ TEST(Point, FloatSetTruncatesTowardZero) {
   p.Set(Point(4, 5));
   EXPECT_EQ(p.ToString(), "(4, 5)");
   EXPECT_EQ(Point(-3, 0).ToString(), "(-3, 0)");
+}
+
+// A float the int cannot hold is never cast (that is undefined): it saturates, and NaN gives 0.
+TEST(Point, FloatSetSaturatesWhatTheIntCannotHold) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    float x, y;
+    Point expected;
+  } cases[] = {
+      {nan, -nan, Point(0, 0)},
+      {inf, -inf, Point(INT32_MAX, INT32_MIN)},
+      {3e9f, -3e9f, Point(INT32_MAX, INT32_MIN)},
+      // 2^31 is the first float above the range; the float just below it still fits.
+      {2147483648.0f, -2147483648.0f, Point(INT32_MAX, INT32_MIN)},
+      {2147483520.0f, -2147483520.0f, Point(2147483520, -2147483520)},
+      {-0.99f, 0.99f, Point(0, 0)},
+  };
+  for (const auto& c : cases) {
+    Point p(7, 7);
+    p.Set(c.x, c.y);
+    EXPECT_EQ(p, c.expected) << c.x << ", " << c.y;
+    p.Set(engine::Vector2(c.x, c.y));
+    EXPECT_EQ(p, c.expected) << c.x << ", " << c.y << " as a vector";
+  }
 }
 
 TEST(Point, HashMixesSumAndDifference) {

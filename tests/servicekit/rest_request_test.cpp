@@ -52,6 +52,16 @@ class RestRequestTest : public ::testing::Test {
       res.status = std::stoi(req.matches[1]);
       res.set_content(reply, "application/x-msgpack");
     });
+    // A redirect to a good reply, with a good reply of its own as its body.
+    stub.server().Post(R"(/moved/(\d+))", [this](const httplib::Request& req, httplib::Response& res) {
+      {
+        std::lock_guard lock(mutex);
+        bodies.push_back(req.body);
+      }
+      res.status = std::stoi(req.matches[1]);
+      res.set_header("Location", "/reply/200");
+      res.set_content(reply, "application/x-msgpack");
+    });
     stub.Start();
   }
 
@@ -144,6 +154,36 @@ TEST_F(RestRequestTest, ReplyDecidesBetweenSuccessAndFailure) {
       EXPECT_TRUE(env.log.Contains("\nError:"));
     }
     env.log.Clear();
+  }
+}
+
+// Only a 2xx status is a reply; a redirect is neither followed nor read, whatever its body holds.
+TEST_F(RestRequestTest, OnlyA2xxStatusIsSuccessAndNoRedirectIsFollowed) {
+  Tarvo::UserJson good(std::string(""));
+  good.user.emplace();
+  good.user->generateId = "0123456789abcdef0123456789abcdef";
+  reply = Tarvo3::Mvc::Core::MessagePack::Serialize(good);
+  const struct {
+    const char* path;
+    bool success;
+  } cases[] = {
+      {"/reply/200", true}, {"/reply/201", true}, {"/moved/301", false}, {"/moved/302", false},
+      {"/moved/303", false}, {"/moved/307", false}, {"/moved/308", false}, {"/reply/304", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    {
+      std::lock_guard lock(mutex);
+      bodies.clear();
+    }
+    std::optional<std::string> id;
+    Outcome outcome =
+        Send<Tarvo::UserJson>(c.path, {{"generateId", "x"}}, [&id](const Tarvo::UserJson& r) { id = r.user->generateId; });
+    EXPECT_EQ(outcome.successes, c.success ? 1 : 0);
+    EXPECT_EQ(outcome.failures, c.success ? 0 : 1);
+    EXPECT_EQ(id.has_value(), c.success);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(bodies.size(), 1u) << "the redirect's target was asked too";
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/store/prefs_codec.h"
 #include "platform/store/prefs_file.h"
 #include "prefs_test_util.h"
+#include "tests/support/fifo_watchdog.h"
 #include "tests/support/log_capture.h"
 
 using store::Prefs;
@@ -91,6 +92,94 @@ TEST_F(PrefsBackupTest, AFileThatCannotBeReadIsLeftWhereItIsAndNotSavedOver) {
   Prefs::SetInt("fresh", 1);
   EXPECT_FALSE(Prefs::Save());
   EXPECT_TRUE(std::filesystem::is_directory(file_));
+}
+
+// Whatever stands in the store file's place that cannot be read, the player's identity comes back
+// from the backup, and neither the thing in its place nor the backup is saved over.
+TEST_F(PrefsBackupTest, AnUnreadableFileGivesWayToTheBackupAndIsNotSavedOver) {
+  const struct {
+    const char* name;
+    void (*put)(const std::filesystem::path& file);
+  } cases[] = {
+      {"a directory", [](const std::filesystem::path& f) { std::filesystem::create_directories(f / "x"); }},
+      {"a link to a device", [](const std::filesystem::path& f) { std::filesystem::create_symlink("/dev/zero", f); }},
+      {"a named pipe", [](const std::filesystem::path& f) { test_support::MakeFifo(f); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(dir_);
+    SaveTwice();
+    const std::string backup = ReadAll(Backup());
+    std::filesystem::remove(file_);
+    c.put(file_);
+    test_support::LogCapture log;
+    test_support::RunWithoutBlockingOn({file_}, [this] { Prefs::Open(file_); });
+    EXPECT_EQ(Prefs::GetString("Tarvo.User.generateId"), "first-id");
+    EXPECT_TRUE(log.Contains("cannot read store file"));
+    EXPECT_TRUE(log.Contains("restored the store from its backup"));
+    Prefs::SetInt("SaveData.PlayCountKey", 7);
+    test_support::RunWithoutBlockingOn({file_}, [] { EXPECT_FALSE(Prefs::Save()); });
+    EXPECT_FALSE(Prefs::Save());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 2) << "the refusal is said once";
+    EXPECT_FALSE(std::filesystem::is_regular_file(file_));
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(file_)));
+    EXPECT_EQ(ReadAll(Backup()), backup);
+    EXPECT_TRUE(FilesStartingWith("prefs.dat.corrupt-").empty());
+    Prefs::Close();
+  }
+}
+
+// With the file damaged and its folder read-only, it cannot be moved aside: the backup serves,
+// and nothing is written.
+TEST_F(PrefsBackupTest, ADamagedFileInAReadOnlyFolderGivesWayToTheBackup) {
+  if (::geteuid() == 0) GTEST_SKIP() << "a read-only folder does not stop root";
+  SaveTwice();
+  WriteAll(file_, FlipByte(ReadAll(file_)));
+  const std::string damaged = ReadAll(file_);
+  std::filesystem::permissions(file_.parent_path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  test_support::LogCapture log;
+  Prefs::Open(file_);
+  EXPECT_EQ(Prefs::GetString("Tarvo.User.generateId"), "first-id");
+  Prefs::SetInt("n", 1);
+  EXPECT_FALSE(Prefs::Save());
+  std::filesystem::permissions(file_.parent_path(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(ReadAll(file_), damaged);
+  EXPECT_TRUE(log.Contains("restored the store from its backup"));
+}
+
+// Named pipes at the backup's and the temp files' names neither hold the game nor survive a save.
+TEST_F(PrefsBackupTest, NamedPipesBesideTheFileNeitherBlockNorStay) {
+  const std::filesystem::path tmp = store::TempPathFor(file_);
+  const std::filesystem::path bakTmp = Backup().string() + ".tmp";
+  test_support::MakeFifo(Backup());
+  test_support::LogCapture log;
+  test_support::RunWithoutBlockingOn({Backup()}, [this] { Prefs::Open(file_); });  // the file is missing
+  EXPECT_TRUE(log.Contains("damaged too"));
+  Prefs::SetString("Tarvo.User.generateId", "id");
+  ASSERT_TRUE(Prefs::Save());
+  test_support::MakeFifo(tmp);
+  test_support::MakeFifo(bakTmp);
+  Prefs::SetInt("n", 2);
+  test_support::RunWithoutBlockingOn({tmp, bakTmp}, [] { EXPECT_TRUE(Prefs::Save()); });
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(tmp)));
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(bakTmp)));
+  EXPECT_TRUE(std::filesystem::is_regular_file(Backup()));
+  Prefs::Open(file_);
+  EXPECT_EQ(Prefs::GetInt("n"), 2);
+}
+
+// A save that cannot replace the file says why and leaves none of its own files behind.
+TEST_F(PrefsBackupTest, AFailedSaveSaysWhyAndLeavesNoTempFiles) {
+  SaveTwice();
+  Prefs::Open(file_);
+  std::filesystem::remove(file_);
+  std::filesystem::create_directories(file_ / "x");  // replaced while the game runs
+  test_support::LogCapture log;
+  Prefs::SetInt("n", 3);
+  EXPECT_FALSE(Prefs::Save());
+  EXPECT_TRUE(log.Contains("save failed: cannot replace"));
+  EXPECT_FALSE(std::filesystem::exists(store::TempPathFor(file_)));
+  EXPECT_FALSE(std::filesystem::exists(Backup().string() + ".tmp"));
 }
 
 TEST_F(PrefsBackupTest, SetAsideCopiesAreBoundedInNumber) {

@@ -49,4 +49,48 @@ TEST_F(PrefsFileTest, ALaterEngineStillSavesOnPause) {
   EXPECT_EQ(OnDisk(file_, "n"), 6);
 }
 
+// Saves asked for within one frame are written once, at its end; outside a frame a save writes
+// at once.
+TEST_F(PrefsFileTest, SavesWithinAFrameAreWrittenOnceAtItsEnd) {
+  test_support::Harness h;
+  Prefs::Open(file_);
+  int writes = 0;
+  Prefs::SetWriteObserver([&writes](const std::filesystem::path&, std::size_t) { ++writes; });
+  bool inFrameFileExisted = true;
+  h.engine().Post([this, &inFrameFileExisted] {
+    for (int i = 0; i < 1000; ++i) {
+      Prefs::SetInt("row" + std::to_string(i), i);
+      EXPECT_TRUE(Prefs::Save());
+    }
+    inFrameFileExisted = std::filesystem::exists(file_);
+  });
+  h.Step();
+  EXPECT_FALSE(inFrameFileExisted);
+  EXPECT_EQ(writes, 1);
+  EXPECT_EQ(OnDisk(file_, "row999"), 999);
+
+  writes = 0;
+  Prefs::SetInt("a", 1);
+  EXPECT_TRUE(Prefs::Save());
+  Prefs::SetInt("a", 2);
+  EXPECT_TRUE(Prefs::Save());
+  EXPECT_EQ(writes, 2);
+  h.Step();  // nothing was left for the frame's end
+  EXPECT_EQ(writes, 2);
+  Prefs::SetWriteObserver(nullptr);
+}
+
+// A save of the last frame before a quit still reaches the file.
+TEST_F(PrefsFileTest, ASaveInTheQuittingFrameIsWritten) {
+  test_support::Harness h;
+  Prefs::Open(file_);
+  h.engine().Post([] {
+    Prefs::SetInt("n", 8);
+    Prefs::Save();
+    engine::Application::Quit();
+  });
+  h.Step();
+  EXPECT_EQ(OnDisk(file_, "n"), 8);
+}
+
 }  // namespace
