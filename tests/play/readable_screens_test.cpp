@@ -4,6 +4,8 @@
 // promoting side's pieces, and a knight's-tour blocked square stands apart from the board's own.
 #include <gtest/gtest.h>
 
+#include "frame/localization.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -160,9 +162,9 @@ class ReplayTopBar : public ReadableGame {
 
 TEST_F(ReplayTopBar, NamesTheRecordedOpponent) {
   BootReplay(PlayerType::Cpu3, 0);
-  EXPECT_EQ(harness->TextOf("EnemyNameText"), "CPU");
-  EXPECT_EQ(harness->TextOf("EnemyLevelText"), "Lv.3");
-  EXPECT_EQ(harness->TextOf("PlayerNameText"), "You");
+  EXPECT_EQ(harness->TextOf("EnemyNameText"), Localization::GetText("t131"));  // the computer, in the table's words
+  EXPECT_EQ(harness->TextOf("EnemyLevelText"), "t1303");  // the level tag's key, then the level
+  EXPECT_EQ(harness->TextOf("PlayerNameText"), "t62");
   harness.reset();
   BootReplay(PlayerType::Player, 1);
   EXPECT_EQ(harness->TextOf("EnemyNameText"), "t81");
