@@ -151,6 +151,20 @@ TEST_P(GameScreensWindowTest, BlackPromotes) {
   EXPECT_EQ(left, 0);
 }
 
+// Between two computers the name tags carry both levels and the take-back button is greyed.
+TEST_P(GameScreensWindowTest, ComputersPlayBothSides) {
+  SaveData::SetMode2D(true);
+  SaveData::SetCPUFellow(true);
+  SaveData::SetCPULevel(1);
+  SaveData::SetCPU2Level(1);
+  PieceManager* pm = BootGame();
+  ASSERT_NE(pm, nullptr);
+  for (int i = 0; i < 600 && pm->nante < 3; ++i) Frames(1);
+  Frames(2);
+  EXPECT_FALSE(pm->prevTwoButton->interactable());
+  Save("computers");
+}
+
 INSTANTIATE_TEST_SUITE_P(Languages, GameScreensWindowTest, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "Japanese" : "English"; });
 
