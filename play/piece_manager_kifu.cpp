@@ -299,7 +299,9 @@ void PieceManager::PrevTwoFromKifu() {
 
 void PieceManager::UpdatePrevTwo() {
   if (prevTwoButton) {
-    bool enabled = nante > (KnightTour ? 0 : 1);
+    // Two computers leave nobody a move to take back, so the button greys like any other time
+    // it cannot be used.
+    bool enabled = nante > (KnightTour ? 0 : 1) && (KnightTour || vsMode != VSMode::EngineVsEngine);
     prevTwoButton->SetInteractable(enabled);
     if (auto* picture = prevTwoButton->GetComponent<engine::Image>()) {
       picture->SetColor(enabled ? engine::Color::white() : engine::Color::gray());

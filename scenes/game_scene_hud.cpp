@@ -44,7 +44,7 @@ void BuildTags(PieceManager& pm, GameObject* canvas) {
   pm.enemyTagSprite = tag("TagBlack", "pictures/tag_black.bmp");
   pm.enemyNameTag = MakeImage("EnemyNameTag", canvas, {0.5f, 1}, {0, -150}, {1000, 130}, Color::white());
   pm.enemyNameText = MakeText("EnemyNameText", pm.enemyNameTag->gameObject(), {0.5f, 0.5f}, {-200, 0}, {500, 100},
-                              "", 44, palette::text, engine::TextAnchor::MiddleCenter, "CPU");
+                              "t131", 44, palette::text, engine::TextAnchor::MiddleCenter);
   pm.enemyLevelText = MakeText("EnemyLevelText", pm.enemyNameTag->gameObject(), {0.5f, 0.5f}, {300, 0}, {300, 100},
                                "", 44);
   pm.playerNameTag = MakeImage("PlayerNameTag", canvas, {0.5f, 0}, {0, kBannerSpace + 330}, {1000, 130}, Color::white());

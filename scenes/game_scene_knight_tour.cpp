@@ -128,6 +128,12 @@ void BuildKnightTour(PieceManager& pm, GameObject* canvas) {
   if (pm.enemyNameTag) pm.enemyInfoObject = pm.enemyNameTag->gameObject();
   BuildPanel(pm, canvas);
   BuildHelp(pm, canvas);
+  // A finished stage's result lies over all of the stage: its panel, Answer button and dialogs.
+  if (pm.changeResultUI) {
+    for (GameObject* go : {pm.knightObject.get(), pm.knightAnswerDialog.get(), pm.knightHelpDialog.get()}) {
+      if (go) go->transform()->SetSiblingIndex(pm.changeResultUI->transform()->GetSiblingIndex());
+    }
+  }
   BuildResultButtons(pm);
   BuildDebug(pm);
 }

@@ -200,6 +200,10 @@ void UiRenderer::DrawText(engine::Text& text, float alphaScale) {
   // Mesh effects (shadows, outlines) each add a copy of the quad at an offset, in their colour.
   auto verts = text.BuildMesh();
   engine::Rect local = rt->rect();
+  if (Turned(*rt)) {
+    DrawTurnedText(text, *rt, t, verts, alphaScale);
+    return;
+  }
   for (std::size_t g = 0; g + 5 < verts.size(); g += 6) {
     Vector2 offsetLocal{verts[g].position.x - local.xMin(), verts[g].position.y - local.yMin()};
     Vector2 offset = rt->LocalToScreen({local.xMin() + offsetLocal.x, local.yMin() + offsetLocal.y}) -
@@ -218,6 +222,42 @@ void UiRenderer::DrawText(engine::Text& text, float alphaScale) {
     SDL_FRect dst{std::round(x), std::round(static_cast<float>(height_) - top), static_cast<float>(t.width),
                   static_cast<float>(t.height)};
     out_->Copy(t.texture, dst, {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)});
+  }
+}
+
+// A text whose rectangle is turned on the screen (a panel turned for the player across the
+// device) is laid out in its own rectangle and drawn as a quad through the same corners as an
+// image there, so it turns with its panel; upright text keeps the pixel-snapped copy above.
+bool UiRenderer::Turned(engine::RectTransform& rt) const {
+  Vector2 origin = rt.LocalToScreen({0, 0});
+  Vector2 ex = rt.LocalToScreen({1, 0}) - origin, ey = rt.LocalToScreen({0, 1}) - origin;
+  return std::fabs(ex.y) > 1e-4f || std::fabs(ey.x) > 1e-4f || ex.x < 0 || ey.y < 0;
+}
+
+void UiRenderer::DrawTurnedText(engine::Text& text, engine::RectTransform& rt, const RenderedText& t,
+                                const std::vector<engine::UIVertex>& verts, float alphaScale) {
+  engine::Rect local = rt.rect();
+  Vector2 origin = rt.LocalToScreen({0, 0});
+  // Screen pixels per local unit along each axis: the rendered size in the rectangle's units.
+  float sx = (rt.LocalToScreen({1, 0}) - origin).magnitude(), sy = (rt.LocalToScreen({0, 1}) - origin).magnitude();
+  if (sx <= 0 || sy <= 0) return;
+  float w = static_cast<float>(t.width) / sx, h = static_cast<float>(t.height) / sy;
+  for (std::size_t g = 0; g + 5 < verts.size(); g += 6) {
+    engine::Color c = verts[g].color.ToColor();
+    c.a *= alphaScale;
+    if (c.a <= 0.001f) continue;
+    float x = verts[g].position.x;
+    TextAlign align = Horizontal(text.alignment());
+    if (align == TextAlign::Center) x += (local.width - w) / 2;
+    if (align == TextAlign::Right) x += local.width - w;
+    float top = local.yMax() + (verts[g].position.y - local.yMin());
+    int v = Vertical(text.alignment());
+    if (v == 1) top -= (local.height - h) / 2;
+    if (v == 2) top -= local.height - h;
+    Vector2 corners[4] = {rt.LocalToScreen({x, top - h}), rt.LocalToScreen({x, top}), rt.LocalToScreen({x + w, top}),
+                          rt.LocalToScreen({x + w, top - h})};
+    SDL_FPoint uv[4] = {{0, 1}, {0, 0}, {1, 0}, {1, 1}};
+    DrawQuad(corners, ToSdlColor(c), t.texture, uv);
   }
 }
 

@@ -30,6 +30,9 @@ class UiRenderer {
   void DrawImage(engine::Image& image, float alphaScale);
   void DrawPlain(engine::Graphic& graphic);
   void DrawText(engine::Text& text, float alphaScale);
+  bool Turned(engine::RectTransform& rt) const;
+  void DrawTurnedText(engine::Text& text, engine::RectTransform& rt, const RenderedText& t,
+                      const std::vector<engine::UIVertex>& verts, float alphaScale);
   void DrawQuad(const engine::Vector2 corners[4], SDL_Color color, SDL_Texture* texture, const SDL_FPoint uv[4]);
   SDL_FPoint ToSdl(engine::Vector2 p) const;
 

@@ -3,6 +3,7 @@
 // in the temporary folder for a person to look at.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -133,6 +134,35 @@ TEST_P(GameScreensWindowTest, BlackPromotes) {
   ASSERT_EQ(images.size(), 2u);
   EXPECT_EQ(images[1]->sprite()->texture()->path(), "pictures/board/black_queen.bmp");
   Save("promotion_black");
+
+  // The question turns with its panel for the player across the device: set to start at its
+  // rectangle's left edge, it must be drawn from the screen's right (the panel is upside down).
+  auto* question = engine::GameObject::Find("PromotionText")->GetComponent<engine::Text>();
+  question->SetAlignment(engine::TextAnchor::MiddleLeft);
+  Frames(2);
+  SDL_Rect r = WidgetRect("PromotionText");
+  ASSERT_GT(r.w, 40);
+  SDL_Color fill;
+  ASSERT_TRUE(window.ReadPixel(r.x + 1, r.y + 1, fill));
+  auto ink = [&](SDL_Color px) { return std::abs(px.r - fill.r) + std::abs(px.g - fill.g) + std::abs(px.b - fill.b) > 120; };
+  int left = Count({r.x, r.y, r.w / 3, r.h}, ink), right = Count({r.x + r.w - r.w / 3, r.y, r.w / 3, r.h}, ink);
+  Save("promotion_black_left_aligned");
+  EXPECT_GT(right, 20);
+  EXPECT_EQ(left, 0);
+}
+
+// Between two computers the name tags carry both levels and the take-back button is greyed.
+TEST_P(GameScreensWindowTest, ComputersPlayBothSides) {
+  SaveData::SetMode2D(true);
+  SaveData::SetCPUFellow(true);
+  SaveData::SetCPULevel(1);
+  SaveData::SetCPU2Level(1);
+  PieceManager* pm = BootGame();
+  ASSERT_NE(pm, nullptr);
+  for (int i = 0; i < 600 && pm->nante < 3; ++i) Frames(1);
+  Frames(2);
+  EXPECT_FALSE(pm->prevTwoButton->interactable());
+  Save("computers");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, GameScreensWindowTest, ::testing::Bool(),

@@ -53,6 +53,20 @@ TEST_F(CampaignTest, TheSeededCampaignShowsOnItsOccasionsUntilThePlayerSaysYes) 
   for (int i = 0; i < 8; ++i) EXPECT_FALSE(Occasion()) << "occasion " << i;
 }
 
+// The seed holds one row per language; a Japanese device is served the Japanese one, its texts and
+// its own counters, whatever the game's own language switch says.
+TEST_F(CampaignTest, AJapaneseDeviceSeesTheJapaneseRow) {
+  Occasion();  // the engine starts as an English device: that occasion is not the Japanese row's
+  engine::Application::SetSystemLanguage(engine::SystemLanguage::Japanese);
+  std::string shows;
+  for (int i = 0; i < 3; ++i) shows += Occasion() ? 'x' : '.';
+  EXPECT_EQ(shows, "..x");
+  EXPECT_EQ(harness->TextOf("IncentiveTitle"), "ナイトツアーに挑戦");
+  EXPECT_EQ(harness->TextOf("IncentiveMessage"), "6000問のナイトツアーパズルで頭の体操をしませんか？");
+  EXPECT_EQ(harness->TextOf("IncentiveYes"), "詳しく見る");
+  EXPECT_EQ(harness->TextOf("IncentiveNo"), "とじる");
+}
+
 TEST_F(CampaignTest, AFailedFetchOpensNoDialog) {
   ASSERT_TRUE(Tarvo::Url::UseBackend("http://127.0.0.1:9"));  // nobody listens there
   for (int i = 0; i < 4; ++i) EXPECT_FALSE(Occasion(false)) << "occasion " << i;

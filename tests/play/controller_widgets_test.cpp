@@ -79,6 +79,20 @@ TEST_F(GameTest, TakeBackGoesThroughItsButtonAndDialog) {
   ExpectInStep();
 }
 
+// Between two computers the take-back is refused, so its button must look refused too.
+TEST_F(GameTest, TakeBackButtonIsGreyWhileTheComputerPlaysBothSides) {
+  SaveData::SetCPUFellow(true);
+  SaveData::SetCPULevel(1);
+  SaveData::SetCPU2Level(1);
+  Boot();
+  ASSERT_TRUE(harness->StepUntil([&] { return pm->nante >= 3; }, 20000));
+  harness->Step(1);
+  EXPECT_FALSE(pm->prevTwoButton->interactable());
+  EXPECT_EQ(pm->prevTwoButton->GetComponent<engine::Image>()->color(), engine::Color::gray());
+  harness->ClickButton("PrevTwoButton");
+  EXPECT_FALSE(pm->prevTwoDialog->activeSelf());
+}
+
 TEST_F(GameTest, ResignButtonEndsTheGameOnceConfirmed) {
   Boot();
   ASSERT_TRUE(harness->ClickButton("ResignButton"));

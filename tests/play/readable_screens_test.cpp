@@ -4,6 +4,8 @@
 // promoting side's pieces, and a knight's-tour blocked square stands apart from the board's own.
 #include <gtest/gtest.h>
 
+#include "frame/localization.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -124,6 +126,27 @@ TEST_F(ReadableKnightTour, TheHelpTheAnswerOfferAndTheResultHideWhatLiesUnder) {
   ExpectOpaque(*harness, "ResultPanel");
 }
 
+// Once the stage is over, its panel and Answer button lie under the result panel's shade.
+TEST_F(ReadableKnightTour, TheResultLiesOverEverythingOfTheStage) {
+  BootOnScreen();
+  pm->OpenKnightTourResult(false);
+  harness->Step(2);
+  engine::GameObject* shade = harness->Find("ResultPanel");
+  engine::GameObject* stage = harness->Find("KnightTourPanel");
+  ASSERT_TRUE(shade && stage);
+  const auto& drawn = engine::ui::DrawList();
+  auto at = std::find_if(drawn.begin(), drawn.end(), [&](const auto& item) { return item.graphic->gameObject() == shade; });
+  ASSERT_NE(at, drawn.end());
+  int stageParts = 0;
+  for (auto it = drawn.begin(); it != drawn.end(); ++it) {
+    engine::GameObject* go = it->graphic->gameObject();
+    if (go != stage && !go->transform()->IsChildOf(stage->transform())) continue;
+    ++stageParts;
+    EXPECT_LT(it - drawn.begin(), at - drawn.begin()) << go->name() << " is drawn over the result's shade";
+  }
+  EXPECT_GT(stageParts, 2);
+}
+
 TEST_F(ReadableKnightTour, TheAnswerButtonsWordReadsWhileUsableAndOnceGreyed) {
   BootOnScreen();
   auto* answer = harness->FindComponent<engine::Button>("KnightAnswerButton");
@@ -160,9 +183,9 @@ class ReplayTopBar : public ReadableGame {
 
 TEST_F(ReplayTopBar, NamesTheRecordedOpponent) {
   BootReplay(PlayerType::Cpu3, 0);
-  EXPECT_EQ(harness->TextOf("EnemyNameText"), "CPU");
-  EXPECT_EQ(harness->TextOf("EnemyLevelText"), "Lv.3");
-  EXPECT_EQ(harness->TextOf("PlayerNameText"), "You");
+  EXPECT_EQ(harness->TextOf("EnemyNameText"), Localization::GetText("t131"));  // the computer, in the table's words
+  EXPECT_EQ(harness->TextOf("EnemyLevelText"), "t1303");  // the level tag's key, then the level
+  EXPECT_EQ(harness->TextOf("PlayerNameText"), "t62");
   harness.reset();
   BootReplay(PlayerType::Player, 1);
   EXPECT_EQ(harness->TextOf("EnemyNameText"), "t81");

@@ -1,5 +1,5 @@
 // What a player reads during a game, from the real text table in both languages: the
-// knight's-tour stage label and the take-back question.
+// knight's-tour stage label, the take-back question and the name tags.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,9 +13,18 @@ struct LanguageCase {
   const char* language;
   const char* stageLabel;
   const char* questionMark;
+  // Name tags: the local player, the computer at level 2 and 4, a second person playing black.
+  const char* you;
+  const char* computer;
+  const char* level2;
+  const char* level4;
+  const char* black;
 };
 
-const LanguageCase kLanguages[] = {{"English", "Stage 1", "?"}, {"Japanese", "ステージ 1", "？"}};
+const LanguageCase kLanguages[] = {
+    {"English", "Stage 1", "?", "You", "CPU", "Lv.2", "Lv.4", "Black"},
+    {"Japanese", "ステージ 1", "？", "あなた", "コンピュータ", "レベル2", "レベル4", "黒"},
+};
 
 std::string CaseName(const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.language; }
 
@@ -67,5 +76,47 @@ TEST_P(TakeBackQuestion, TheDialogAsksBeforeItTakesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, TakeBackQuestion, ::testing::ValuesIn(kLanguages), CaseName);
+
+class NameTags : public TakeBackQuestion {
+ protected:
+  struct Tags {
+    std::string player, enemy, enemyLevel;
+  };
+  Tags BootAndRead() {
+    UseTextTable(GetParam().language);
+    SaveData::SetCPULevel(2);
+    SaveData::SetCPU2Level(4);
+    Boot();
+    harness->Step(1);
+    return {harness->TextOf("PlayerNameText").value_or("<none>"), harness->TextOf("EnemyNameText").value_or("<none>"),
+            harness->TextOf("EnemyLevelText").value_or("<none>")};
+  }
+};
+
+// Each tag names its side in the game's language, in every way of playing on one device.
+TEST_P(NameTags, NameTheirSidesInTheGamesLanguage) {
+  const LanguageCase& c = GetParam();
+  SaveData::SetCPU(true);
+  Tags vsComputer = BootAndRead();
+  EXPECT_EQ(vsComputer.player, c.you);
+  EXPECT_EQ(vsComputer.enemy, c.computer);
+  EXPECT_EQ(vsComputer.enemyLevel, c.level2);
+
+  harness.reset();
+  SaveData::SetCPU(false);
+  Tags twoPlayers = BootAndRead();
+  EXPECT_EQ(twoPlayers.player, c.you);
+  EXPECT_EQ(twoPlayers.enemy, c.black);
+  EXPECT_EQ(twoPlayers.enemyLevel, "");
+
+  harness.reset();
+  SaveData::SetCPUFellow(true);
+  Tags computers = BootAndRead();
+  EXPECT_EQ(computers.player, c.level4);
+  EXPECT_EQ(computers.enemy, c.computer);
+  EXPECT_EQ(computers.enemyLevel, c.level2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, NameTags, ::testing::ValuesIn(kLanguages), CaseName);
 
 }  // namespace
