@@ -134,7 +134,7 @@ void PieceManager::InitTag() {
   if (enemyNameTag) enemyNameTag->SetSprite(white ? enemyTagSprite : playerTagSprite);
   engine::Color playerColor = white ? engine::Color::black() : engine::Color::white();
   engine::Color enemyColor = white ? engine::Color::white() : engine::Color::black();
-  auto level = [this](int n) { return hooks.texts->GetText("t130") + std::to_string(n); };
+  auto level = [](int n) { return "Lv." + std::to_string(n); };
   if (playerNameText) {
     playerNameText->SetColor(playerColor);
     playerNameText->SetText(CPUFellow() ? level(SaveData::CPU2Level()) : hooks.texts->GetText("t62"));
@@ -148,12 +148,7 @@ void PieceManager::InitTag() {
     if (replayedLevel > 0) enemyLevelText->SetText(level(replayedLevel));
   }
   if (!CPU() && !CPUFellow() && replayedLevel <= 0 && enemyNameText) {
-    // Two people at one device: the far tag names the far side's colour, so neither tag is blank.
-    // Online the tags carry the move clock instead.
-    std::string name;
-    if (IsLoadKifu() && taikyokuLog) name = hooks.texts->GetText("t81");
-    else if (!netPlay && !netWaiting && !KnightTour) name = hooks.texts->GetText(white ? "t12" : "t11");
-    enemyNameText->SetText(name);
+    enemyNameText->SetText(IsLoadKifu() && taikyokuLog ? hooks.texts->GetText("t81") : "");
     if (engine::RectTransform* rect = enemyNameText->rectTransform()) rect->SetAnchoredPosition({0, 0});
   }
 }

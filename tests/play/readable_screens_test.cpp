@@ -184,7 +184,7 @@ class ReplayTopBar : public ReadableGame {
 TEST_F(ReplayTopBar, NamesTheRecordedOpponent) {
   BootReplay(PlayerType::Cpu3, 0);
   EXPECT_EQ(harness->TextOf("EnemyNameText"), Localization::GetText("t131"));  // the computer, in the table's words
-  EXPECT_EQ(harness->TextOf("EnemyLevelText"), "t1303");  // the level tag's key, then the level
+  EXPECT_EQ(harness->TextOf("EnemyLevelText"), "Lv.3");
   EXPECT_EQ(harness->TextOf("PlayerNameText"), "t62");
   harness.reset();
   BootReplay(PlayerType::Player, 1);

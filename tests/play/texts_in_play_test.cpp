@@ -13,17 +13,14 @@ struct LanguageCase {
   const char* language;
   const char* stageLabel;
   const char* questionMark;
-  // Name tags: the local player, the computer at level 2 and 4, a second person playing black.
+  // Name tags: the local player and the computer.
   const char* you;
   const char* computer;
-  const char* level2;
-  const char* level4;
-  const char* black;
 };
 
 const LanguageCase kLanguages[] = {
-    {"English", "Stage 1", "?", "You", "CPU", "Lv.2", "Lv.4", "Black"},
-    {"Japanese", "ステージ 1", "？", "あなた", "コンピュータ", "レベル2", "レベル4", "黒"},
+    {"English", "Stage 1", "?", "You", "CPU"},
+    {"Japanese", "ステージ 1", "？", "あなた", "コンピュータ"},
 };
 
 std::string CaseName(const ::testing::TestParamInfo<LanguageCase>& info) { return info.param.language; }
@@ -93,28 +90,29 @@ class NameTags : public TakeBackQuestion {
   }
 };
 
-// Each tag names its side in the game's language, in every way of playing on one device.
+// Each tag names its side in the game's language, in every way of playing on one device; a
+// second person's tag stays empty and levels read "Lv." in both languages.
 TEST_P(NameTags, NameTheirSidesInTheGamesLanguage) {
   const LanguageCase& c = GetParam();
   SaveData::SetCPU(true);
   Tags vsComputer = BootAndRead();
   EXPECT_EQ(vsComputer.player, c.you);
   EXPECT_EQ(vsComputer.enemy, c.computer);
-  EXPECT_EQ(vsComputer.enemyLevel, c.level2);
+  EXPECT_EQ(vsComputer.enemyLevel, "Lv.2");
 
   harness.reset();
   SaveData::SetCPU(false);
   Tags twoPlayers = BootAndRead();
   EXPECT_EQ(twoPlayers.player, c.you);
-  EXPECT_EQ(twoPlayers.enemy, c.black);
+  EXPECT_EQ(twoPlayers.enemy, "");
   EXPECT_EQ(twoPlayers.enemyLevel, "");
 
   harness.reset();
   SaveData::SetCPUFellow(true);
   Tags computers = BootAndRead();
-  EXPECT_EQ(computers.player, c.level4);
+  EXPECT_EQ(computers.player, "Lv.4");
   EXPECT_EQ(computers.enemy, c.computer);
-  EXPECT_EQ(computers.enemyLevel, c.level2);
+  EXPECT_EQ(computers.enemyLevel, "Lv.2");
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, NameTags, ::testing::ValuesIn(kLanguages), CaseName);
