@@ -36,6 +36,7 @@ class ServerProcess {
     char line[256];
     while (port_ == 0 && std::fgets(line, sizeof line, err_)) {
       std::string text = line;
+      output_ += text;
       auto colon = text.rfind(':');
       if (text.find("listening on") != std::string::npos && colon != std::string::npos)
         port_ = std::stoi(text.substr(colon + 1));
@@ -60,11 +61,14 @@ class ServerProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   int Port() const { return port_; }
+  // What it wrote to stderr up to its listening line: all of it, when it never listened.
+  const std::string& Output() const { return output_; }
 
  private:
   pid_t pid_ = 0;
   FILE* err_ = nullptr;
   int port_ = 0;
+  std::string output_;
 };
 
 }  // namespace test_support

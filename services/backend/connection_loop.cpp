@@ -1,0 +1,312 @@
+#include "services/backend/connection_loop.h"
+
+#include <sys/resource.h>
+
+#include <boost/asio/post.hpp>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace backend {
+
+namespace {
+
+using boost::asio::ip::tcp;
+using Clock = std::chrono::steady_clock;
+using ErrorCode = boost::system::error_code;
+
+constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
+// How long the loop waits before accepting again when the process has no descriptor to spare.
+constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// Descriptors kept back from the connections for the database, the log and the like.
+constexpr size_t kReservedDescriptors = 256;
+
+size_t DescriptorBudget(size_t wanted) {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return wanted;
+  size_t open = static_cast<size_t>(limit.rlim_cur);
+  size_t budget = open > 2 * kReservedDescriptors ? open - kReservedDescriptors : open / 2;
+  return std::min(wanted, budget);
+}
+
+void AddressOf(const tcp::endpoint& endpoint, std::string& ip, int& port) {
+  ip = endpoint.address().to_string();
+  port = endpoint.port();
+}
+
+}  // namespace
+
+// One client's connection. Its socket and state are touched only on the loop's thread; a worker
+// gets a copy of the request's bytes and hands back the reply's.
+class Connection : public std::enable_shared_from_this<Connection> {
+ public:
+  Connection(ConnectionLoop& loop, tcp::socket socket)
+      : loop_(loop), socket_(std::move(socket)), timer_(loop.io_), framer_(loop.maxBodyBytes_) {
+    ErrorCode ec;
+    AddressOf(socket_.remote_endpoint(ec), endpoints_.remoteIp, endpoints_.remotePort);
+    AddressOf(socket_.local_endpoint(ec), endpoints_.localIp, endpoints_.localPort);
+  }
+
+  void Start() {
+    ErrorCode ec;
+    socket_.non_blocking(true, ec);
+    // Replies go out in one write, but a client's delayed ACK would still add ~40 ms without it.
+    socket_.set_option(tcp::no_delay(true), ec);
+    if (ec) return Close();
+    deadline_ = Clock::now() + loop_.limits_.idle;
+    AwaitReadable();
+  }
+
+  bool Busy() const { return state_ == State::Serving || state_ == State::Writing; }
+
+  void Close() {
+    if (state_ == State::Closed) return;
+    state_ = State::Closed;
+    ++waitId_;
+    timer_.cancel();
+    ErrorCode ec;
+    socket_.shutdown(tcp::socket::shutdown_both, ec);
+    socket_.close(ec);
+    loop_.Forget(shared_from_this());
+  }
+
+ private:
+  enum class State { Idle, Reading, Serving, Writing, Closed };
+
+  // Waits for the socket, and for at most the current deadline and the stall limit.
+  void Await(tcp::socket::wait_type type, void (Connection::*then)()) {
+    unsigned id = ++waitId_;
+    auto self = shared_from_this();
+    socket_.async_wait(type, [self, id, then](const ErrorCode& ec) {
+      if (id != self->waitId_) return;
+      if (ec) return self->Close();
+      ++self->waitId_;
+      self->timer_.cancel();
+      ((*self).*then)();
+    });
+    timer_.expires_at(std::min(deadline_, Clock::now() + loop_.limits_.stall));
+    timer_.async_wait([self, id](const ErrorCode& ec) {
+      if (ec || id != self->waitId_) return;
+      ++self->waitId_;
+      ErrorCode ignored;
+      self->socket_.cancel(ignored);
+      self->OnTimeout();
+    });
+  }
+
+  void AwaitReadable() { Await(tcp::socket::wait_read, &Connection::Read); }
+
+  void Read() {
+    ErrorCode ec;
+    size_t n = socket_.read_some(boost::asio::buffer(loop_.readBuffer_), ec);
+    if (ec == boost::asio::error::would_block) return AwaitReadable();
+    if (ec) return Close();
+    if (state_ == State::Idle) {
+      state_ = State::Reading;
+      deadline_ = Clock::now() + loop_.limits_.request;
+    }
+    in_.append(loop_.readBuffer_.data(), n);
+    Frame();
+  }
+
+  void Frame() {
+    Framing framing = framer_.Scan(in_);
+    if (framing.sendContinue && !SendNow(kContinue)) return Close();
+    if (framing.end == RequestEnd::Partial) return AwaitReadable();
+    Dispatch(framing.end, framing.size);
+  }
+
+  // A few bytes while nothing else is being written: the socket's buffer takes them at once.
+  bool SendNow(std::string_view bytes) {
+    ErrorCode ec;
+    size_t n = socket_.write_some(boost::asio::buffer(bytes.data(), bytes.size()), ec);
+    return !ec && n == bytes.size();
+  }
+
+  void OnTimeout() {
+    switch (state_) {
+      case State::Idle: return Close();
+      // Answered as the request stands, which says why it was cut off.
+      case State::Reading: return Dispatch(RequestEnd::TimedOut, in_.size());
+      default: return Close();
+    }
+  }
+
+  void Dispatch(RequestEnd end, size_t size) {
+    state_ = State::Serving;
+    std::string request;
+    // Bytes after a request that was cut short belong to nothing: the connection closes after it.
+    if (end == RequestEnd::Complete) {
+      request = in_.substr(0, size);
+      in_.erase(0, size);
+    } else {
+      request.swap(in_);
+    }
+    framer_.Reset();
+    bool last = served_ + 1 >= loop_.limits_.requestsPerConnection || loop_.stopping_;
+    auto self = shared_from_this();
+    boost::asio::post(loop_.workers_, [self, request = std::move(request), end, last] {
+      GuardedServer::Served served;
+      try {
+        served = self->loop_.serve_(request, end, last, self->endpoints_);
+      } catch (const std::exception&) {
+        served = {};  // nothing sensible to answer: the connection closes
+      }
+      boost::asio::post(self->loop_.io_, [self, served = std::move(served)]() mutable {
+        self->OnServed(std::move(served));
+      });
+    });
+  }
+
+  void OnServed(GuardedServer::Served served) {
+    if (state_ == State::Closed) return;
+    ++served_;
+    out_ = std::move(served.reply);
+    written_ = 0;
+    closeAfterWrite_ = !served.keepOpen || loop_.stopping_;
+    state_ = State::Writing;
+    deadline_ = Clock::time_point::max();
+    Write();
+  }
+
+  void Write() {
+    while (written_ < out_.size()) {
+      ErrorCode ec;
+      size_t n = socket_.write_some(boost::asio::buffer(out_.data() + written_, out_.size() - written_), ec);
+      if (ec == boost::asio::error::would_block) return Await(tcp::socket::wait_write, &Connection::Write);
+      if (ec) return Close();
+      written_ += n;
+    }
+    out_.clear();
+    if (closeAfterWrite_) return Close();
+    // Pipelined bytes already here start the next request, and its deadline, at once.
+    if (!in_.empty()) {
+      state_ = State::Reading;
+      deadline_ = Clock::now() + loop_.limits_.request;
+      return Frame();
+    }
+    state_ = State::Idle;
+    deadline_ = Clock::now() + loop_.limits_.idle;
+    AwaitReadable();
+  }
+
+  ConnectionLoop& loop_;
+  tcp::socket socket_;
+  boost::asio::steady_timer timer_;
+  Endpoints endpoints_;
+  RequestFramer framer_;
+  std::string in_;   // bytes read and not yet served
+  std::string out_;  // the reply being written
+  size_t written_ = 0;
+  bool closeAfterWrite_ = false;
+  size_t served_ = 0;
+  State state_ = State::Idle;
+  Clock::time_point deadline_;
+  // Tells a wait's completion from a stale one: the socket's and the timer's waits are paired,
+  // and whichever completes first ends both.
+  unsigned waitId_ = 0;
+};
+
+ConnectionLoop::ConnectionLoop(ConnectionLimits limits, size_t maxBodyBytes, size_t workers, Serve serve,
+                               std::string refusal)
+    : limits_(limits),
+      maxBodyBytes_(maxBodyBytes),
+      maxConnections_(limits.connections),
+      serve_(std::move(serve)),
+      refusal_(std::move(refusal)),
+      acceptor_(io_),
+      pause_(io_),
+      workers_(workers) {}
+
+ConnectionLoop::~ConnectionLoop() {
+  io_.stop();
+  workers_.join();
+  // Sockets go before the loop they belong to.
+  for (const auto& connection : std::vector(connections_.begin(), connections_.end())) connection->Close();
+  connections_.clear();
+}
+
+int ConnectionLoop::Listen(const std::string& host, int port) {
+  tcp::resolver resolver(io_);
+  ErrorCode ec;
+  auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
+  for (const auto& entry : found) {
+    tcp::acceptor acceptor(io_);
+    acceptor.open(entry.endpoint().protocol(), ec);
+    if (ec) continue;
+    // Takes over a port that an earlier run left in TIME_WAIT. Unlike SO_REUSEPORT it never lets
+    // two live listeners share one port, which would split the clients between two databases.
+    acceptor.set_option(tcp::acceptor::reuse_address(true), ec);
+    if (!ec) acceptor.bind(entry.endpoint(), ec);
+    if (!ec) acceptor.listen(tcp::socket::max_listen_connections, ec);
+    if (ec) continue;
+    acceptor_ = std::move(acceptor);
+    break;
+  }
+  if (!acceptor_.is_open()) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
+  // Each connection is a descriptor; past the process's limit accept would only fail.
+  maxConnections_ = DescriptorBudget(limits_.connections);
+  Accept();
+  return acceptor_.local_endpoint().port();
+}
+
+void ConnectionLoop::Run() { io_.run(); }
+
+void ConnectionLoop::Stop() {
+  boost::asio::post(io_, [this] { BeginStop(); });
+}
+
+void ConnectionLoop::Accept() {
+  acceptor_.async_accept([this](const ErrorCode& ec, tcp::socket socket) {
+    if (stopping_ || ec == boost::asio::error::operation_aborted) return;
+    if (ec && ec != boost::asio::error::connection_aborted) {
+      // Out of descriptors (or memory): the pending client stays in the backlog meanwhile.
+      pause_.expires_after(kAcceptPause);
+      pause_.async_wait([this](const ErrorCode& waited) {
+        if (!waited && !stopping_) Accept();
+      });
+      return;
+    }
+    if (!ec) {
+      if (connections_.size() >= maxConnections_) {
+        Refuse(std::move(socket));
+      } else {
+        auto connection = std::make_shared<Connection>(*this, std::move(socket));
+        connections_.insert(connection);
+        connection->Start();
+      }
+    }
+    Accept();
+  });
+}
+
+// Better a clear "service unavailable" than a connection that hangs in the backlog.
+void ConnectionLoop::Refuse(tcp::socket socket) {
+  ErrorCode ec;
+  socket.non_blocking(true, ec);
+  socket.write_some(boost::asio::buffer(refusal_), ec);
+  socket.shutdown(tcp::socket::shutdown_both, ec);
+  socket.close(ec);
+}
+
+void ConnectionLoop::BeginStop() {
+  if (stopping_) return;
+  stopping_ = true;
+  ErrorCode ec;
+  acceptor_.close(ec);
+  pause_.cancel();
+  for (const auto& connection : std::vector(connections_.begin(), connections_.end())) {
+    if (!connection->Busy()) connection->Close();
+  }
+  if (connections_.empty()) return io_.stop();
+  // The requests being served answer and close; one that cannot finish its reply in time is cut.
+  pause_.expires_after(limits_.stall);
+  pause_.async_wait([this](const ErrorCode&) { io_.stop(); });
+}
+
+void ConnectionLoop::Forget(const std::shared_ptr<Connection>& connection) {
+  connections_.erase(connection);
+  if (stopping_ && connections_.empty()) io_.stop();
+}
+
+}  // namespace backend
