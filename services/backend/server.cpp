@@ -98,6 +98,7 @@ BackendServer::BackendServer(ServerOptions options)
     : options_(std::move(options)),
       store_(options_.dbPath, options_.seedPath),
       http_(std::make_unique<GuardedServer>(options_.limits)) {
+  store_.SetLog([this](std::string_view line) { Log(line); });
   Route();
   loop_ = std::make_unique<ConnectionLoop>(
       options_.limits, kMaxBodyBytes, kWorkerThreads,
