@@ -3,10 +3,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -277,6 +280,35 @@ TEST_F(ConnectionTest, ADamagedDatabaseStopsTheStartWithAClearMessage) {
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
   }
+}
+
+TEST_F(ConnectionTest, AnUnwritableDatabaseFolderStopsTheStartSayingSo) {
+  server_.reset();
+  std::filesystem::path folder = dir_ / "read-only";
+  std::filesystem::create_directory(folder);
+  std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+  std::filesystem::permissions(folder, std::filesystem::perms(0555));
+  // Root may write anywhere, so the child gives up root before it tries.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    try {
+      backend::Store store((folder / "backend.sqlite3").string(), "");
+      _exit(4);
+    } catch (const std::exception& e) {
+      std::string message = e.what();
+      bool named = message.find("cannot write in the database folder") != std::string::npos &&
+                   message.find("damaged") == std::string::npos;
+      if (!named) std::fprintf(stderr, "%s\n", message.c_str());
+      _exit(named ? 0 : 2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: another message, 3: could not drop root, 4: started";
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
 }
 
 }  // namespace
