@@ -62,6 +62,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Close() {
     if (state_ == State::Closed) return;
     state_ = State::Closed;
+    Count(0);
     ++waitId_;
     timer_.cancel();
     ErrorCode ec;
@@ -94,6 +95,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
+  // Only the bytes of a request still being read count towards the loop's budget.
+  void Count(size_t bytes) {
+    loop_.buffered_ = loop_.buffered_ - counted_ + bytes;
+    counted_ = bytes;
+  }
+
   void AwaitReadable() { Await(tcp::socket::wait_read, &Connection::Read); }
 
   void Read() {
@@ -101,11 +108,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
     size_t n = socket_.read_some(boost::asio::buffer(loop_.readBuffer_), ec);
     if (ec == boost::asio::error::would_block) return AwaitReadable();
     if (ec) return Close();
+    // A client that would take the server past its budget for requests in reading is let go.
+    if (loop_.buffered_ + n > loop_.limits_.bufferedBytes) return Close();
     if (state_ == State::Idle) {
       state_ = State::Reading;
       deadline_ = Clock::now() + loop_.limits_.request;
     }
     in_.append(loop_.readBuffer_.data(), n);
+    Count(in_.size());
     Frame();
   }
 
@@ -134,6 +144,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void Dispatch(RequestEnd end, size_t size) {
     state_ = State::Serving;
+    Count(0);
     std::string request;
     // Bytes after a request that was cut short belong to nothing: the connection closes after it.
     if (end == RequestEnd::Complete) {
@@ -181,6 +192,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (closeAfterWrite_) return Close();
     // Pipelined bytes already here start the next request, and its deadline, at once.
     if (!in_.empty()) {
+      Count(in_.size());
       state_ = State::Reading;
       deadline_ = Clock::now() + loop_.limits_.request;
       return Frame();
@@ -198,6 +210,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string in_;   // bytes read and not yet served
   std::string out_;  // the reply being written
   size_t written_ = 0;
+  size_t counted_ = 0;
   bool closeAfterWrite_ = false;
   size_t served_ = 0;
   State state_ = State::Idle;

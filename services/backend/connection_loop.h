@@ -61,6 +61,7 @@ class ConnectionLoop {
   boost::asio::steady_timer pause_;  // accepting again after the process ran out of descriptors
   std::unordered_set<std::shared_ptr<Connection>> connections_;
   bool stopping_ = false;
+  size_t buffered_ = 0;  // of the requests being read, against limits_.bufferedBytes
   // Every read lands here first: the loop runs one read at a time, and an idle connection holds no
   // buffer of its own.
   std::array<char, 16 * 1024> readBuffer_{};

@@ -26,6 +26,9 @@ struct ConnectionLimits {
   // Connections open at once; a newcomer beyond them is answered 503 and closed. The open-file
   // limit of the process may lower it (see ConnectionLoop).
   size_t connections = 4096;
+  // Bytes of the requests being read, over all connections together: each may send a whole
+  // body, but not all of them at once. A connection that would go past it is closed.
+  size_t bufferedBytes = 256u << 20;
 };
 
 // Both ends of a connection, as httplib reports them to handlers.

@@ -60,6 +60,9 @@ Framing RequestFramer::Scan(std::string_view bytes) {
   }
   if (end == RequestEnd::Partial && (phase_ == Phase::Chunks || phase_ == Phase::Trailer)) end = ScanChunks(bytes);
 
+  // Chunk lines and their line ends around a body of tiny chunks must not add up without bound.
+  if (end == RequestEnd::Partial && bytes.size() > kMaxHeaderBlockBytes + 2 * maxBody_) end = RequestEnd::TooLarge;
+
   Framing framing;
   framing.end = end;
   if (end == RequestEnd::Complete) framing.size = pos_;

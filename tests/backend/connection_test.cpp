@@ -202,6 +202,30 @@ TEST_F(ConnectionTest, ConnectionsBeyondTheLimitAreToldTheServiceIsUnavailable) 
   EXPECT_TRUE(served);
 }
 
+// Each connection may send a body up to the limit, but what they hold together is bounded too.
+TEST_F(ConnectionTest, RequestsBeingReadShareOneBudgetOfBufferedBytes) {
+  limits_.bufferedBytes = 64 * 1024;
+  RestartServer();
+  std::string id = RegisterUser();
+  std::string body = Encode(KifuForm(id, std::string(40 * 1024, 'a')));
+  std::string head = "POST /Android/History/InsertKifu HTTP/1.1\r\nHost: t\r\nConnection: close\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\n\r\n";
+  // Together the two are over budget: whichever the server reads last is let go.
+  RawConnection first(port_);
+  RawConnection second(port_);
+  ASSERT_TRUE(first.Send(head + body.substr(0, 30 * 1024)));
+  second.Send(head + body.substr(0, 40 * 1024));
+  bool firstClosed = first.ReadAll(1000ms).empty() && !first.timedOut();
+  bool secondClosed = second.ReadAll(1000ms).empty() && !second.timedOut();
+  ASSERT_NE(firstClosed, secondClosed);
+  // The other goes on, and once it is served its bytes are free again.
+  RawConnection& open = firstClosed ? second : first;
+  ASSERT_TRUE(open.Send(body.substr(firstClosed ? 40 * 1024 : 30 * 1024)));
+  EXPECT_NE(open.ReadAll().find("HTTP/1.1 200"), std::string::npos);
+  EXPECT_TRUE(Post("History", "InsertKifu", KifuForm(id, std::string(40 * 1024, 'a'))).Ok());
+  EXPECT_EQ(GetStore().Count("hst_kifu"), 2);
+}
+
 TEST_F(ConnectionTest, AChunkedBodyIsServedAndAMalformedOneIsRefusedAtOnce) {
   const std::string head =
       "POST /Android/User/Register HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n";

@@ -67,6 +67,17 @@ TEST(RequestFraming, FindsWhereEachKindOfRequestEnds) {
   }
 }
 
+TEST(RequestFraming, ABodyOfTinyChunksCannotGrowPastTwiceTheBodyLimit) {
+  RequestFramer framer(kMaxBody);
+  std::string bytes = kChunkedHead;
+  while (bytes.size() <= backend::kMaxHeaderBlockBytes + 2 * kMaxBody) bytes += "0;" + std::string(1000, 'x') + "\r\n";
+  EXPECT_EQ(framer.Scan(bytes).end, RequestEnd::Malformed);  // a 0 chunk needs its empty line next
+  RequestFramer tiny(kMaxBody);
+  std::string chunks = kChunkedHead;
+  for (int i = 0; i < 90; ++i) chunks += "1;" + std::string(900, 'x') + "\r\na\r\n";
+  EXPECT_EQ(tiny.Scan(chunks).end, RequestEnd::TooLarge);
+}
+
 TEST(RequestFraming, ManyShortHeadersStillHaveALimitTogether) {
   std::string head = "GET / HTTP/1.1\r\n";
   while (head.size() <= backend::kMaxHeaderBlockBytes) head += "X-Pad: 0123456789\r\n";
