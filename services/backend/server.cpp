@@ -9,6 +9,7 @@
 
 #include "services/backend/actions.h"
 #include "services/backend/collector.h"
+#include "services/backend/connection_loop.h"
 #include "services/backend/guarded_server.h"
 
 namespace backend {

@@ -8,13 +8,13 @@
 #include <string_view>
 #include <thread>
 
-#include "services/backend/connection_loop.h"
 #include "services/backend/guarded_server.h"
 #include "services/backend/store.h"
 
 namespace backend {
 
 struct Action;
+class ConnectionLoop;
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
