@@ -5,7 +5,10 @@
 #include <boost/asio/post.hpp>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 namespace backend {
 
@@ -36,12 +39,12 @@ void AddressOf(const tcp::endpoint& endpoint, std::string& ip, int& port) {
 
 }  // namespace
 
-// One client's connection. Its socket and state are touched only on the loop's thread; a worker
-// gets a copy of the request's bytes and hands back the reply's.
+// One client's connection. Its socket was accepted onto a strand of its own, and its timer shares
+// that strand, so its handlers run one at a time whichever loop thread runs them.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(ConnectionLoop& loop, tcp::socket socket)
-      : loop_(loop), socket_(std::move(socket)), timer_(loop.io_), framer_(loop.maxBodyBytes_) {
+      : loop_(loop), socket_(std::move(socket)), timer_(socket_.get_executor()), framer_(loop.maxBodyBytes_) {
     ErrorCode ec;
     AddressOf(socket_.remote_endpoint(ec), endpoints_.remoteIp, endpoints_.remotePort);
     AddressOf(socket_.local_endpoint(ec), endpoints_.localIp, endpoints_.localPort);
@@ -57,7 +60,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     AwaitReadable();
   }
 
-  bool Busy() const { return state_ == State::Serving || state_ == State::Writing; }
+  tcp::socket::executor_type Executor() { return socket_.get_executor(); }
+
+  // On the connection's strand: a stopping loop lets go of a connection with no request being
+  // served; one being served closes after its reply.
+  void StopIfIdle() {
+    if (state_ == State::Idle || state_ == State::Reading) Close();
+  }
 
   void Close() {
     if (state_ == State::Closed) return;
@@ -97,15 +106,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // Only the bytes of a request still being read count towards the loop's budget.
   void Count(size_t bytes) {
-    loop_.buffered_ = loop_.buffered_ - counted_ + bytes;
+    loop_.buffered_ += bytes;
+    loop_.buffered_ -= counted_;
     counted_ = bytes;
   }
 
   void AwaitReadable() { Await(tcp::socket::wait_read, &Connection::Read); }
 
   void Read() {
+    // On the stack: an idle connection holds no read buffer of its own.
+    std::array<char, 16 * 1024> buffer;
     ErrorCode ec;
-    size_t n = socket_.read_some(boost::asio::buffer(loop_.readBuffer_), ec);
+    size_t n = socket_.read_some(boost::asio::buffer(buffer), ec);
     if (ec == boost::asio::error::would_block) return AwaitReadable();
     if (ec) return Close();
     // A client that would take the server past its budget for requests in reading is let go.
@@ -114,7 +126,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       state_ = State::Reading;
       deadline_ = Clock::now() + loop_.limits_.request;
     }
-    in_.append(loop_.readBuffer_.data(), n);
+    in_.append(buffer.data(), n);
     Count(in_.size());
     Frame();
   }
@@ -155,22 +167,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     framer_.Reset();
     bool last = served_ + 1 >= loop_.limits_.requestsPerConnection || loop_.stopping_;
-    auto self = shared_from_this();
-    boost::asio::post(loop_.workers_, [self, request = std::move(request), end, last] {
-      GuardedServer::Served served;
-      try {
-        served = self->loop_.serve_(request, end, last, self->endpoints_);
-      } catch (const std::exception&) {
-        served = {};  // nothing sensible to answer: the connection closes
-      }
-      boost::asio::post(self->loop_.io_, [self, served = std::move(served)]() mutable {
-        self->OnServed(std::move(served));
-      });
-    });
+    // Served on this loop thread, which is thus away from the loop until the reply is made; the
+    // other threads go on reading meanwhile.
+    GuardedServer::Served served;
+    try {
+      served = loop_.serve_(request, end, last, endpoints_);
+    } catch (const std::exception&) {
+      served = {};  // nothing sensible to answer: the connection closes
+    }
+    OnServed(std::move(served));
   }
 
   void OnServed(GuardedServer::Served served) {
-    if (state_ == State::Closed) return;
     ++served_;
     out_ = std::move(served.reply);
     written_ = 0;
@@ -190,12 +198,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     }
     out_.clear();
     if (closeAfterWrite_) return Close();
-    // Pipelined bytes already here start the next request, and its deadline, at once.
+    // Pipelined bytes already here start the next request, and its deadline, at once; posted,
+    // so that a long pipeline does not nest one request's handling inside the last one's.
     if (!in_.empty()) {
       Count(in_.size());
       state_ = State::Reading;
       deadline_ = Clock::now() + loop_.limits_.request;
-      return Frame();
+      boost::asio::post(socket_.get_executor(), [self = shared_from_this()] {
+        if (self->state_ == State::Reading) self->Frame();
+      });
+      return;
     }
     state_ = State::Idle;
     deadline_ = Clock::now() + loop_.limits_.idle;
@@ -220,23 +232,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
   unsigned waitId_ = 0;
 };
 
-ConnectionLoop::ConnectionLoop(ConnectionLimits limits, size_t maxBodyBytes, size_t workers, Serve serve,
+ConnectionLoop::ConnectionLoop(ConnectionLimits limits, size_t maxBodyBytes, size_t threads, Serve serve,
                                std::string refusal)
     : limits_(limits),
       maxBodyBytes_(maxBodyBytes),
       maxConnections_(limits.connections),
+      threads_(std::max<size_t>(threads, 1)),
       serve_(std::move(serve)),
       refusal_(std::move(refusal)),
-      acceptor_(io_),
-      pause_(io_),
-      workers_(workers) {}
+      acceptStrand_(boost::asio::make_strand(io_)),
+      acceptor_(acceptStrand_),
+      pause_(acceptStrand_) {}
 
 ConnectionLoop::~ConnectionLoop() {
   io_.stop();
-  workers_.join();
-  // Sockets go before the loop they belong to.
-  for (const auto& connection : std::vector(connections_.begin(), connections_.end())) connection->Close();
-  connections_.clear();
+  // No loop thread runs now. Sockets go before the loop they belong to.
+  std::vector<std::shared_ptr<Connection>> open(connections_.begin(), connections_.end());
+  for (const auto& connection : open) connection->Close();
 }
 
 int ConnectionLoop::Listen(const std::string& host, int port) {
@@ -244,7 +256,7 @@ int ConnectionLoop::Listen(const std::string& host, int port) {
   ErrorCode ec;
   auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive | tcp::resolver::numeric_service, ec);
   for (const auto& entry : found) {
-    tcp::acceptor acceptor(io_);
+    tcp::acceptor acceptor(acceptStrand_);
     acceptor.open(entry.endpoint().protocol(), ec);
     if (ec) continue;
     // Takes over a port that an earlier run left in TIME_WAIT. Unlike SO_REUSEPORT it never lets
@@ -259,18 +271,24 @@ int ConnectionLoop::Listen(const std::string& host, int port) {
   if (!acceptor_.is_open()) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
   // Each connection is a descriptor; past the process's limit accept would only fail.
   maxConnections_ = DescriptorBudget(limits_.connections);
-  Accept();
+  boost::asio::post(acceptStrand_, [this] { Accept(); });
   return acceptor_.local_endpoint().port();
 }
 
-void ConnectionLoop::Run() { io_.run(); }
+void ConnectionLoop::Run() {
+  std::vector<std::thread> others;
+  for (size_t i = 1; i < threads_; ++i) others.emplace_back([this] { io_.run(); });
+  io_.run();
+  for (auto& thread : others) thread.join();
+}
 
 void ConnectionLoop::Stop() {
-  boost::asio::post(io_, [this] { BeginStop(); });
+  boost::asio::post(acceptStrand_, [this] { BeginStop(); });
 }
 
 void ConnectionLoop::Accept() {
-  acceptor_.async_accept([this](const ErrorCode& ec, tcp::socket socket) {
+  // Each connection on a strand of its own: its handlers never run two at a time.
+  acceptor_.async_accept(boost::asio::make_strand(io_), [this](const ErrorCode& ec, tcp::socket socket) {
     if (stopping_ || ec == boost::asio::error::operation_aborted) return;
     if (ec && ec != boost::asio::error::connection_aborted) {
       // Out of descriptors (or memory): the pending client stays in the backlog meanwhile.
@@ -281,12 +299,15 @@ void ConnectionLoop::Accept() {
       return;
     }
     if (!ec) {
+      std::unique_lock lock(mutex_);
       if (connections_.size() >= maxConnections_) {
+        lock.unlock();
         Refuse(std::move(socket));
       } else {
         auto connection = std::make_shared<Connection>(*this, std::move(socket));
         connections_.insert(connection);
-        connection->Start();
+        lock.unlock();
+        boost::asio::post(connection->Executor(), [connection] { connection->Start(); });
       }
     }
     Accept();
@@ -303,21 +324,26 @@ void ConnectionLoop::Refuse(tcp::socket socket) {
 }
 
 void ConnectionLoop::BeginStop() {
-  if (stopping_) return;
-  stopping_ = true;
+  if (stopping_.exchange(true)) return;
   ErrorCode ec;
   acceptor_.close(ec);
   pause_.cancel();
-  for (const auto& connection : std::vector(connections_.begin(), connections_.end())) {
-    if (!connection->Busy()) connection->Close();
+  std::vector<std::shared_ptr<Connection>> open;
+  {
+    std::lock_guard lock(mutex_);
+    if (connections_.empty()) return io_.stop();
+    open.assign(connections_.begin(), connections_.end());
   }
-  if (connections_.empty()) return io_.stop();
+  for (const auto& connection : open) {
+    boost::asio::post(connection->Executor(), [connection] { connection->StopIfIdle(); });
+  }
   // The requests being served answer and close; one that cannot finish its reply in time is cut.
   pause_.expires_after(limits_.stall);
   pause_.async_wait([this](const ErrorCode&) { io_.stop(); });
 }
 
 void ConnectionLoop::Forget(const std::shared_ptr<Connection>& connection) {
+  std::lock_guard lock(mutex_);
   connections_.erase(connection);
   if (stopping_ && connections_.empty()) io_.stop();
 }

@@ -1,17 +1,18 @@
-// The back-end's connections on one event-loop thread (Boost.Asio): it accepts, reads every
-// request whole under its deadlines, hands it to a worker, and writes the worker's reply. A
+// The back-end's connections on an event loop (Boost.Asio) run by a few threads: it accepts,
+// reads every request whole under its deadlines, then serves it and writes the reply. A
 // connection that is idle or still sending its request costs a socket and a timer, never a
-// worker thread.
+// thread; a thread is busy with a connection only while its whole request is being served.
 #pragma once
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/thread_pool.hpp>
+#include <boost/asio/strand.hpp>
 
-#include <array>
+#include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -24,12 +25,13 @@ class Connection;
 
 class ConnectionLoop {
  public:
-  // Runs on a worker with one request's bytes; returns the reply's bytes.
+  // Serves one request's bytes on a loop thread; returns the reply's bytes.
   using Serve = std::function<GuardedServer::Served(std::string_view request, RequestEnd end, bool last,
                                                     const Endpoints& endpoints)>;
 
-  // `refusal` is written whole to a connection over the limit before it is closed.
-  ConnectionLoop(ConnectionLimits limits, size_t maxBodyBytes, size_t workers, Serve serve, std::string refusal);
+  // `threads` run the loop, and so serve that many requests at once. `refusal` is written whole
+  // to a connection over the limit before it is closed.
+  ConnectionLoop(ConnectionLimits limits, size_t maxBodyBytes, size_t threads, Serve serve, std::string refusal);
   ~ConnectionLoop();
   ConnectionLoop(const ConnectionLoop&) = delete;
   ConnectionLoop& operator=(const ConnectionLoop&) = delete;
@@ -37,7 +39,7 @@ class ConnectionLoop {
   // Binds and listens; throws "cannot listen on HOST:PORT" when the address is taken (no other
   // process may share the port) or cannot be had. Returns the port.
   int Listen(const std::string& host, int port);
-  // Serves until Stop; Listen first.
+  // Serves on the calling thread and the loop's other threads until Stop; Listen first.
   void Run();
   // Stops taking connections, lets the requests being served answer (for at most the stall
   // limit), then ends Run. Safe from any thread, before Run too.
@@ -45,6 +47,7 @@ class ConnectionLoop {
 
  private:
   friend class Connection;
+  using Strand = boost::asio::strand<boost::asio::io_context::executor_type>;
 
   void Accept();
   void BeginStop();
@@ -54,19 +57,18 @@ class ConnectionLoop {
   ConnectionLimits limits_;
   size_t maxBodyBytes_;
   size_t maxConnections_;
+  size_t threads_;
   Serve serve_;
   std::string refusal_;
   boost::asio::io_context io_;
+  // The acceptor, its pause and the stop run on this strand, one at a time.
+  Strand acceptStrand_;
   boost::asio::ip::tcp::acceptor acceptor_;
-  boost::asio::steady_timer pause_;  // accepting again after the process ran out of descriptors
+  boost::asio::steady_timer pause_;  // accepting again after running out of descriptors; the stop's grace
+  std::mutex mutex_;                 // guards connections_
   std::unordered_set<std::shared_ptr<Connection>> connections_;
-  bool stopping_ = false;
-  size_t buffered_ = 0;  // of the requests being read, against limits_.bufferedBytes
-  // Every read lands here first: the loop runs one read at a time, and an idle connection holds no
-  // buffer of its own.
-  std::array<char, 16 * 1024> readBuffer_{};
-  // Last, so that it is joined before anything its jobs touch is destroyed.
-  boost::asio::thread_pool workers_;
+  std::atomic<bool> stopping_{false};
+  std::atomic<size_t> buffered_{0};  // of the requests being read, against limits_.bufferedBytes
 };
 
 }  // namespace backend

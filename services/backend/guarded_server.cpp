@@ -6,7 +6,7 @@ namespace backend {
 
 namespace {
 
-// A worker runs one request from start to finish, so per-request state can live here.
+// A loop thread runs one request from start to finish, so per-request state can live here.
 thread_local bool closeAfterReply = false;
 thread_local RequestEnd requestEnd = RequestEnd::Complete;
 

@@ -1,7 +1,7 @@
 // The HTTP server with limits a hostile or broken client cannot get around. httplib's own loop
 // gives every connection a worker thread for as long as it stays open, so a crowd of clients that
 // trickle their requests, or sit idle, holds every worker. Here the connection loop reads each
-// request whole on its one thread, and only then does a worker run httplib's request handling
+// request whole without taking a thread for it, and only then runs httplib's request handling
 // over the buffered bytes; the reply is buffered too and written by the loop.
 #pragma once
 
@@ -48,7 +48,7 @@ class GuardedServer : public httplib::Server {
 
   explicit GuardedServer(ConnectionLimits limits) : limits_(limits) {}
 
-  // Runs one request read by the connection loop, on the calling (worker) thread. `end` says
+  // Runs one request read by the connection loop, on the calling thread. `end` says
   // whether the bytes are a whole request or were cut short; `last` that the connection has
   // used up its requests.
   Served Serve(std::string_view request, RequestEnd end, bool last, const Endpoints& endpoints);

@@ -1,5 +1,5 @@
 // Where one HTTP/1.1 request ends in a connection's bytes, so that the connection loop can read a
-// request whole before a worker sees it. It reads only the framing (request line, header lines,
+// request whole before it is served. It reads only the framing (request line, header lines,
 // Content-Length, chunks) and mirrors what httplib accepts; httplib still parses the request.
 #pragma once
 

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kContentType = "application/x-msgpack";
 
-// httplib runs a request start to finish on one worker thread, so the start time can wait
+// httplib runs a request start to finish on one thread, so the start time can wait
 // here for the logger.
 thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
 

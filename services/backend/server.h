@@ -27,8 +27,8 @@ struct ServerOptions {
 };
 
 inline constexpr size_t kMaxBodyBytes = 1 << 20;
-// Workers only run requests that have arrived whole, so a few are enough; more would only wait
-// for the store's writer lock.
+// The connection loop's threads. Each is taken only while it serves a request that has arrived
+// whole, so a few are enough; more would only wait for the store's writer lock.
 inline constexpr size_t kWorkerThreads = 32;
 
 class BackendServer {
@@ -58,7 +58,7 @@ class BackendServer {
   ServerOptions options_;
   Store store_;
   std::unique_ptr<GuardedServer> http_;
-  // After what its workers use, so that they are joined first.
+  // After what its threads use, so that they are joined first.
   std::unique_ptr<ConnectionLoop> loop_;
   std::thread thread_;
   int port_ = 0;
