@@ -21,6 +21,8 @@ using ErrorCode = boost::system::error_code;
 constexpr std::string_view kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
 // How long the loop waits before accepting again when the process has no descriptor to spare.
 constexpr auto kAcceptPause = std::chrono::milliseconds(100);
+// How often the loop looks for waits whose time is up.
+constexpr auto kSweepInterval = std::chrono::milliseconds(50);
 // Descriptors kept back from the connections for the database, the log and the like.
 constexpr size_t kReservedDescriptors = 256;
 
@@ -39,12 +41,12 @@ void AddressOf(const tcp::endpoint& endpoint, std::string& ip, int& port) {
 
 }  // namespace
 
-// One client's connection. Its socket was accepted onto a strand of its own, and its timer shares
-// that strand, so its handlers run one at a time whichever loop thread runs them.
+// One client's connection. Its socket was accepted onto a strand of its own, so its handlers run
+// one at a time whichever loop thread runs them.
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   Connection(ConnectionLoop& loop, tcp::socket socket)
-      : loop_(loop), socket_(std::move(socket)), timer_(socket_.get_executor()), framer_(loop.maxBodyBytes_) {
+      : loop_(loop), socket_(std::move(socket)), framer_(loop.maxBodyBytes_) {
     ErrorCode ec;
     AddressOf(socket_.remote_endpoint(ec), endpoints_.remoteIp, endpoints_.remotePort);
     AddressOf(socket_.local_endpoint(ec), endpoints_.localIp, endpoints_.localPort);
@@ -73,34 +75,41 @@ class Connection : public std::enable_shared_from_this<Connection> {
     state_ = State::Closed;
     Count(0);
     ++waitId_;
-    timer_.cancel();
+    waitUntil_ = kNever;
     ErrorCode ec;
     socket_.shutdown(tcp::socket::shutdown_both, ec);
     socket_.close(ec);
     loop_.Forget(shared_from_this());
   }
 
+  // When the socket's current wait gives up (for the loop's sweep).
+  Clock::rep WaitUntil() const { return waitUntil_.load(std::memory_order_relaxed); }
+
+  // On the strand, from the sweep: ends the current wait if its time is up.
+  void Expire() {
+    if (waitUntil_.load(std::memory_order_relaxed) > Clock::now().time_since_epoch().count()) return;
+    ++waitId_;
+    waitUntil_ = kNever;
+    ErrorCode ignored;
+    socket_.cancel(ignored);
+    OnTimeout();
+  }
+
  private:
   enum class State { Idle, Reading, Serving, Writing, Closed };
+  static constexpr Clock::rep kNever = Clock::time_point::max().time_since_epoch().count();
 
-  // Waits for the socket, and for at most the current deadline and the stall limit.
+  // Waits for the socket, for at most the current deadline and the stall limit. The loop's sweep
+  // ends a wait whose time is up, so no timer is armed and cancelled for every request.
   void Await(tcp::socket::wait_type type, void (Connection::*then)()) {
     unsigned id = ++waitId_;
-    auto self = shared_from_this();
-    socket_.async_wait(type, [self, id, then](const ErrorCode& ec) {
+    waitUntil_ = std::min(deadline_, Clock::now() + loop_.limits_.stall).time_since_epoch().count();
+    socket_.async_wait(type, [self = shared_from_this(), id, then](const ErrorCode& ec) {
       if (id != self->waitId_) return;
+      self->waitUntil_ = kNever;
       if (ec) return self->Close();
       ++self->waitId_;
-      self->timer_.cancel();
       ((*self).*then)();
-    });
-    timer_.expires_at(std::min(deadline_, Clock::now() + loop_.limits_.stall));
-    timer_.async_wait([self, id](const ErrorCode& ec) {
-      if (ec || id != self->waitId_) return;
-      ++self->waitId_;
-      ErrorCode ignored;
-      self->socket_.cancel(ignored);
-      self->OnTimeout();
     });
   }
 
@@ -216,7 +225,6 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   ConnectionLoop& loop_;
   tcp::socket socket_;
-  boost::asio::steady_timer timer_;
   Endpoints endpoints_;
   RequestFramer framer_;
   std::string in_;   // bytes read and not yet served
@@ -227,9 +235,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   size_t served_ = 0;
   State state_ = State::Idle;
   Clock::time_point deadline_;
-  // Tells a wait's completion from a stale one: the socket's and the timer's waits are paired,
-  // and whichever completes first ends both.
+  // Tells a wait's completion from one that the sweep already ended.
   unsigned waitId_ = 0;
+  std::atomic<Clock::rep> waitUntil_{kNever};
 };
 
 ConnectionLoop::ConnectionLoop(ConnectionLimits limits, size_t maxBodyBytes, size_t threads, Serve serve,
@@ -242,7 +250,8 @@ ConnectionLoop::ConnectionLoop(ConnectionLimits limits, size_t maxBodyBytes, siz
       refusal_(std::move(refusal)),
       acceptStrand_(boost::asio::make_strand(io_)),
       acceptor_(acceptStrand_),
-      pause_(acceptStrand_) {}
+      pause_(acceptStrand_),
+      sweep_(acceptStrand_) {}
 
 ConnectionLoop::~ConnectionLoop() {
   io_.stop();
@@ -271,7 +280,10 @@ int ConnectionLoop::Listen(const std::string& host, int port) {
   if (!acceptor_.is_open()) throw std::runtime_error("cannot listen on " + host + ":" + std::to_string(port));
   // Each connection is a descriptor; past the process's limit accept would only fail.
   maxConnections_ = DescriptorBudget(limits_.connections);
-  boost::asio::post(acceptStrand_, [this] { Accept(); });
+  boost::asio::post(acceptStrand_, [this] {
+    Accept();
+    Sweep();
+  });
   return acceptor_.local_endpoint().port();
 }
 
@@ -311,6 +323,24 @@ void ConnectionLoop::Accept() {
       }
     }
     Accept();
+  });
+}
+
+// Deadlines are kept to within a sweep; they are seconds long.
+void ConnectionLoop::Sweep() {
+  sweep_.expires_after(kSweepInterval);
+  sweep_.async_wait([this](const ErrorCode& ec) {
+    if (ec) return;
+    Clock::rep now = Clock::now().time_since_epoch().count();
+    {
+      std::lock_guard lock(mutex_);
+      for (const auto& connection : connections_) {
+        if (connection->WaitUntil() <= now) {
+          boost::asio::post(connection->Executor(), [connection] { connection->Expire(); });
+        }
+      }
+    }
+    Sweep();
   });
 }
 

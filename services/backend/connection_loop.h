@@ -50,6 +50,7 @@ class ConnectionLoop {
   using Strand = boost::asio::strand<boost::asio::io_context::executor_type>;
 
   void Accept();
+  void Sweep();
   void BeginStop();
   void Forget(const std::shared_ptr<Connection>& connection);
   void Refuse(boost::asio::ip::tcp::socket socket);
@@ -61,10 +62,11 @@ class ConnectionLoop {
   Serve serve_;
   std::string refusal_;
   boost::asio::io_context io_;
-  // The acceptor, its pause and the stop run on this strand, one at a time.
+  // The acceptor, its pause, the sweep and the stop run on this strand, one at a time.
   Strand acceptStrand_;
   boost::asio::ip::tcp::acceptor acceptor_;
   boost::asio::steady_timer pause_;  // accepting again after running out of descriptors; the stop's grace
+  boost::asio::steady_timer sweep_;  // ends the waits whose time is up
   std::mutex mutex_;                 // guards connections_
   std::unordered_set<std::shared_ptr<Connection>> connections_;
   std::atomic<bool> stopping_{false};
