@@ -1,7 +1,9 @@
 // chess-backend: the game's HTTP back-end on loopback.
 //   chess-backend [--port N] [--db PATH] [--seed PATH] [--host ADDR]
 #include <signal.h>
+#include <sys/resource.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -42,6 +44,18 @@ bool ParseArgs(int argc, char** argv, backend::ServerOptions& options) {
   return true;
 }
 
+// Every connection is a descriptor, and the server takes only as many as the limit leaves room
+// for; the common soft limit of 1024 would refuse clients long before the hard limit does.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  rlim_t wanted = std::min<rlim_t>(limit.rlim_max, 8192);
+  if (limit.rlim_cur < wanted) {
+    limit.rlim_cur = wanted;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,6 +76,7 @@ int main(int argc, char** argv) {
     std::filesystem::path parent = std::filesystem::path(options.dbPath).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent);
 
+    RaiseOpenFileLimit();
     backend::BackendServer server(options);
     int port = server.Start();
     std::fprintf(stderr, "chess-backend listening on %s:%d\n", options.host.c_str(), port);

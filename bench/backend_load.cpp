@@ -1,11 +1,13 @@
 // Loopback load on chess-backend: 8 client threads post Login or InsertKifu as fast as the
 // server answers (requests per second, median and worst latency of a burst); normal requests
 // while 200 slow clients trickle their headers; and new against kept-alive connections among
-// 200 mixed clients (p50 and p99 latencies).
+// 200 mixed clients (p50 and p99 latencies); and normal requests among a thousand connections that
+// trickle their headers, trickle their body or sit idle.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -221,5 +223,127 @@ BENCHMARK(BM_Login)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond)
 BENCHMARK(BM_InsertKifu)->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoginWhileSlowClientsConnected)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NewAndKeptAliveConnections)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// ---- A thousand slow or idle connections ----
+
+constexpr int kCrowd = 1000;
+
+// The crowd's sockets and the server's ends of them live in this one process: twice the crowd in
+// descriptors, more than a default soft limit of 1024 allows.
+void RaiseOpenFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
+  rlim_t wanted = std::min<rlim_t>(limit.rlim_max, 8192);
+  if (limit.rlim_cur < wanted) {
+    limit.rlim_cur = wanted;
+    setrlimit(RLIMIT_NOFILE, &limit);
+  }
+}
+
+enum class CrowdKind { TricklingHeaders, TricklingBody, Idle };
+
+const char* CrowdName(CrowdKind kind) {
+  switch (kind) {
+    case CrowdKind::TricklingHeaders: return "trickling headers";
+    case CrowdKind::TricklingBody: return "trickling body";
+    case CrowdKind::Idle: return "idle";
+  }
+  return "";
+}
+
+// One of the crowd: a connection that starts a request and adds a byte now and then, or that
+// never sends anything.
+class CrowdMember {
+ public:
+  CrowdMember(int port, CrowdKind kind) : kind_(kind) {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    if (kind_ == CrowdKind::TricklingHeaders) Send("POST /Android/User/Login HTTP/1.1\r\nHost: b\r\n");
+    if (kind_ == CrowdKind::TricklingBody) Send("POST /Android/User/Login HTTP/1.1\r\nHost: b\r\nContent-Length: 1000\r\n\r\n");
+  }
+  ~CrowdMember() { close(fd_); }
+  bool connected() const { return connected_; }
+  void Trickle() {
+    if (kind_ == CrowdKind::TricklingHeaders) Send("X-Slow: 1\r\n");
+    if (kind_ == CrowdKind::TricklingBody) Send("a");
+  }
+
+ private:
+  void Send(const char* text) { (void)!send(fd_, text, strlen(text), MSG_NOSIGNAL); }
+
+  CrowdKind kind_;
+  int fd_ = -1;
+  bool connected_ = false;
+};
+
+// Normal logins on fresh connections from 4 clients, each pausing 10 ms between requests, for
+// 3 s while the crowd is connected: shorter than any deadline of the server, so the crowd is all
+// there throughout. The case has a server of its own, started once the open-file limit is raised.
+void BM_LoginAmidAThousandSlowConnections(benchmark::State& state) {
+  RaiseOpenFileLimit();
+  auto kind = static_cast<CrowdKind>(state.range(0));
+  state.SetLabel(CrowdName(kind));
+  Fixture f;
+  std::vector<double> latencies;
+  int64_t failures = 0;
+  int64_t unconnected = 0;
+  for (auto _ : state) {
+    std::vector<std::unique_ptr<CrowdMember>> crowd;
+    for (int i = 0; i < kCrowd; ++i) {
+      crowd.push_back(std::make_unique<CrowdMember>(f.port, kind));
+      if (!crowd.back()->connected()) ++unconnected;
+    }
+    std::atomic<bool> running{true};
+    std::thread trickle([&] {
+      while (running) {
+        for (int waited = 0; running && waited < 1000; waited += 50) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (auto& c : crowd) c->Trickle();
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::mutex mutex;
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    std::vector<std::thread> clients;
+    for (int t = 0; t < 4; ++t) {
+      clients.emplace_back([&] {
+        while (std::chrono::steady_clock::now() < until) {
+          httplib::Client client("127.0.0.1", f.port);
+          client.set_read_timeout(20, 0);
+          auto start = std::chrono::steady_clock::now();
+          auto res = client.Post("/Android/User/Login", LoginBody(f.users[0]), "application/x-www-form-urlencoded");
+          double ms = Milliseconds(start);
+          {
+            std::lock_guard lock(mutex);
+            latencies.push_back(ms);
+            if (!res || res->status != 200) ++failures;
+          }
+          std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+      });
+    }
+    for (auto& c : clients) c.join();
+    running = false;
+    trickle.join();
+  }
+  state.counters["requests"] = static_cast<double>(latencies.size());
+  state.counters["p50_ms"] = Percentile(latencies, 0.5);
+  state.counters["p99_ms"] = Percentile(latencies, 0.99);
+  state.counters["worst_ms"] = Percentile(latencies, 1.0);
+  state.counters["failures"] = static_cast<double>(failures);
+  state.counters["unconnected"] = static_cast<double>(unconnected);
+}
+
+BENCHMARK(BM_LoginAmidAThousandSlowConnections)
+    ->ArgName("crowd")
+    ->Arg(static_cast<int>(CrowdKind::TricklingHeaders))
+    ->Arg(static_cast<int>(CrowdKind::TricklingBody))
+    ->Arg(static_cast<int>(CrowdKind::Idle))
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

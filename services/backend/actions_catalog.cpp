@@ -1,4 +1,5 @@
 #include "services/backend/actions.h"
+#include "services/backend/field_limits.h"
 #include "servicekit/records/message_pack.h"
 
 namespace backend {
@@ -26,8 +27,8 @@ std::string GetIncentiveList(Store& store, const Form&) {
 }
 
 std::string GetOnline(Store& store, const Form& form) {
-  RequireUser(store, form.Text("generate_id"));
-  form.Text("ver");
+  RequireUser(store, form.Text("generate_id", limits::kUserId));
+  form.Text("ver", limits::kVersion);
   OnlineServers servers = store.Online();
   OnlineJson reply(std::string(""));
   reply.serverNo = servers.serverNo;

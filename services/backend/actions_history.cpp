@@ -1,4 +1,5 @@
 #include "services/backend/actions.h"
+#include "services/backend/field_limits.h"
 
 namespace backend {
 
@@ -6,9 +7,9 @@ namespace {
 
 std::string InsertKifu(Store& store, const Form& form) {
   Kifu k;
-  k.generateId = form.Text("generate_id");
-  k.kifu = form.Text("kifu");
-  k.count50 = form.Text("count50");
+  k.generateId = form.Text("generate_id", limits::kUserId);
+  k.kifu = form.Text("kifu", limits::kGameRecord);
+  k.count50 = form.Text("count50", limits::kCount50Trail);
   k.dropType = form.Int("drop_type");
   k.handicap = form.Int("handicap");
   k.cpuLevel = form.Int("cpu_level");
@@ -26,7 +27,8 @@ std::string InsertKifu(Store& store, const Form& form) {
 
 // The opponent's id is never known to the game, so it is allowed to be empty.
 std::string InsertHstNetPlay(Store& store, const Form& form) {
-  NetPlay n{form.Text("generate_id_1"), form.Text("generate_id_2"), form.Int("friend")};
+  NetPlay n{form.Text("generate_id_1", limits::kUserId), form.Text("generate_id_2", limits::kUserId),
+            form.Int("friend")};
   RequireUser(store, n.generateId1);
   RequireWritten(store.InsertNetPlay(n));
   return OkReply();
@@ -34,7 +36,7 @@ std::string InsertHstNetPlay(Store& store, const Form& form) {
 
 std::string InsertHstKnightTour(Store& store, const Form& form) {
   KnightTour t;
-  t.generateId = form.Text("generate_id");
+  t.generateId = form.Text("generate_id", limits::kUserId);
   t.stageNo = form.Int("stage_no");
   t.totalMove = form.Int("total_move");
   t.move = form.Int("move");

@@ -1,5 +1,6 @@
 // House ads: the creatives our own ad network shows, and the impressions and clicks it reports.
 #include "services/backend/actions.h"
+#include "services/backend/field_limits.h"
 #include "servicekit/records/message_pack.h"
 
 namespace backend {
@@ -19,7 +20,7 @@ std::string InsertHouseAdEvent(Store& store, const Form& form) {
   event.creativeId = form.Int("creativeId");
   event.kind = form.Text("kind");
   if (event.kind != "impression" && event.kind != "click") throw FormError("unknown event kind");
-  event.generateId = form.Find("generateId").value_or("");
+  event.generateId = form.Find("generateId") ? form.Text("generateId", limits::kUserId) : std::string();
   switch (store.InsertHouseAdEvent(event)) {
     case HouseAdEventResult::Written: return OkReply();
     case HouseAdEventResult::UnknownUser: throw FormError("unknown user");

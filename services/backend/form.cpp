@@ -64,6 +64,12 @@ std::string Form::Text(std::string_view name) const {
   return *value;
 }
 
+std::string Form::Text(std::string_view name, size_t maxBytes) const {
+  std::string value = Text(name);
+  if (value.size() > maxBytes) throw FormError("too long: " + std::string(name));
+  return value;
+}
+
 int32_t Form::Int(std::string_view name) const {
   auto value = ParseDecimal(Text(name), std::numeric_limits<int32_t>::min(),
                             std::numeric_limits<int32_t>::max());

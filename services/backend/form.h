@@ -24,6 +24,8 @@ class Form {
 
   std::optional<std::string> Find(std::string_view name) const;
   std::string Text(std::string_view name) const;
+  // Also throws when the text is longer than maxBytes.
+  std::string Text(std::string_view name, size_t maxBytes) const;
   int32_t Int(std::string_view name) const;
   int64_t Long(std::string_view name) const;
   // Every field in the order sent.

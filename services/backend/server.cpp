@@ -1,7 +1,6 @@
 #include "services/backend/server.h"
 
 #include <httplib.h>
-#include <sys/socket.h>
 
 #include <chrono>
 #include <cstdio>
@@ -10,6 +9,7 @@
 
 #include "services/backend/actions.h"
 #include "services/backend/collector.h"
+#include "services/backend/connection_loop.h"
 #include "services/backend/guarded_server.h"
 
 namespace backend {
@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* kContentType = "application/x-msgpack";
 
-// httplib runs a request start to finish on one worker thread, so the start time can wait
+// httplib runs a request start to finish on one thread, so the start time can wait
 // here for the logger.
 thread_local std::optional<std::chrono::steady_clock::time_point> requestStart;
 
@@ -73,13 +73,40 @@ std::string Elapsed() {
   return text;
 }
 
+// Only a body the connection loop saw end as the request says is served: one that was cut short
+// may still read as whole to httplib's more lenient chunk reader.
+int BodyRefusal(const httplib::Request& req, const std::string& body, bool whole) {
+  RequestEnd end = GuardedServer::CurrentRequestEnd();
+  if (end == RequestEnd::TooLarge || body.size() > kMaxBodyBytes ||
+      req.get_header_value<uint64_t>("Content-Length") > kMaxBodyBytes) {
+    return 413;
+  }
+  if (end == RequestEnd::TimedOut) return 408;
+  if (!whole || end != RequestEnd::Complete) return 400;
+  return 0;
+}
+
+// What a connection over the limit gets before it is closed.
+std::string RefusalReply() {
+  std::string body = ErrorReply(StatusText(503));
+  return "HTTP/1.1 503 Service Unavailable\r\nContent-Type: " + std::string(kContentType) +
+         "\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+}
+
 }  // namespace
 
 BackendServer::BackendServer(ServerOptions options)
     : options_(std::move(options)),
       store_(options_.dbPath, options_.seedPath),
       http_(std::make_unique<GuardedServer>(options_.limits)) {
+  store_.SetLog([this](std::string_view line) { Log(line); });
   Route();
+  loop_ = std::make_unique<ConnectionLoop>(
+      options_.limits, kMaxBodyBytes, kWorkerThreads,
+      [this](std::string_view request, RequestEnd end, bool last, const Endpoints& endpoints) {
+        return http_->Serve(request, end, last, endpoints);
+      },
+      RefusalReply());
 }
 
 BackendServer::~BackendServer() { Stop(); }
@@ -97,15 +124,6 @@ void BackendServer::Route() {
   // Only for the Keep-Alive header's figures; the connection loop enforces them.
   http_->set_keep_alive_max_count(options_.limits.requestsPerConnection);
   http_->set_keep_alive_timeout(std::chrono::duration_cast<std::chrono::seconds>(options_.limits.idle).count());
-  // Replies are small and written in pieces; without this, delayed ACKs add ~40 ms to each.
-  http_->set_tcp_nodelay(true);
-  http_->set_socket_options([this](int sock) {
-    httplib::default_socket_options(sock);
-    listenSocket_ = sock;
-  });
-  // A slow client holds a worker for at most its request deadline; enough workers that a crowd
-  // of them still leaves room for everyone else.
-  http_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
   http_->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
     requestStart = std::chrono::steady_clock::now();
     // Without a length the body's end is unknowable; say so at once instead of waiting it out.
@@ -128,15 +146,9 @@ void BackendServer::Route() {
         body.append(data, size);
         return body.size() <= kMaxBodyBytes;
       });
-      if (body.size() > kMaxBodyBytes || req.get_header_value<uint64_t>("Content-Length") > kMaxBodyBytes) {
-        res.status = 413;
-        res.set_content(ErrorReply(StatusText(413)), kContentType);
-        GuardedServer::CloseAfterReply(res);
-        return;
-      }
-      if (!whole) {
-        res.status = 408;
-        res.set_content(ErrorReply(StatusText(408)), kContentType);
+      if (int refusal = BodyRefusal(req, body, whole)) {
+        res.status = refusal;
+        res.set_content(ErrorReply(StatusText(refusal)), kContentType);
         GuardedServer::CloseAfterReply(res);
         return;
       }
@@ -183,35 +195,20 @@ void BackendServer::Handle(const Action& action, const std::string& body,
 }
 
 int BackendServer::Bind() {
-  if (options_.port == 0) {
-    port_ = http_->bind_to_any_port(options_.host);
-  } else if (http_->bind_to_port(options_.host, options_.port)) {
-    port_ = options_.port;
-  } else {
-    port_ = -1;
-  }
-  if (port_ <= 0) {
-    throw std::runtime_error("cannot listen on " + options_.host + ":" +
-                             std::to_string(options_.port));
-  }
-  // httplib listens with a backlog of 5; a burst of new clients would overflow it and wait a
-  // full second for the SYN to be retried. Listening again only widens the queue.
-  if (listenSocket_ >= 0) ::listen(listenSocket_, SOMAXCONN);
+  port_ = loop_->Listen(options_.host, options_.port);
   return port_;
 }
 
-void BackendServer::Run() { http_->listen_after_bind(); }
+void BackendServer::Run() { loop_->Run(); }
 
 int BackendServer::Start() {
   int port = Bind();
   thread_ = std::thread([this] { Run(); });
-  // Stop only takes effect once the loop runs; without this wait an early Stop would be lost.
-  while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   return port;
 }
 
 void BackendServer::Stop() {
-  http_->stop();
+  loop_->Stop();
   if (thread_.joinable()) thread_.join();
 }
 

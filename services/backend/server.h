@@ -14,6 +14,7 @@
 namespace backend {
 
 struct Action;
+class ConnectionLoop;
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
@@ -26,7 +27,9 @@ struct ServerOptions {
 };
 
 inline constexpr size_t kMaxBodyBytes = 1 << 20;
-inline constexpr size_t kWorkerThreads = 256;
+// The connection loop's threads. Each is taken only while it serves a request that has arrived
+// whole, so a few are enough; more would only wait for the store's writer lock.
+inline constexpr size_t kWorkerThreads = 32;
 
 class BackendServer {
  public:
@@ -35,7 +38,8 @@ class BackendServer {
   BackendServer(const BackendServer&) = delete;
   BackendServer& operator=(const BackendServer&) = delete;
 
-  // Binds the listening socket; throws when the address is taken. Returns the port.
+  // Binds the listening socket; throws when the address is taken, also by another process.
+  // Returns the port.
   int Bind();
   // Serves until Stop; Bind first.
   void Run();
@@ -54,9 +58,10 @@ class BackendServer {
   ServerOptions options_;
   Store store_;
   std::unique_ptr<GuardedServer> http_;
+  // After what its threads use, so that they are joined first.
+  std::unique_ptr<ConnectionLoop> loop_;
   std::thread thread_;
   int port_ = 0;
-  int listenSocket_ = -1;
 };
 
 }  // namespace backend

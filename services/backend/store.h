@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -100,7 +101,12 @@ class Store {
   // empty, so a database made before house ads existed gets them too.
   Store(const std::string& dbPath, const std::string& seedPath);
 
-  // Users. A login or deletion with an unknown id yields no value.
+  // Where the store reports what it got past without failing the request; silent when unset.
+  // Set before serving.
+  void SetLog(std::function<void(std::string_view)> log) { log_ = std::move(log); }
+
+  // Users. A login or deletion with an unknown id yields no value. A login whose bookkeeping
+  // (versions, bonus day) cannot be written still answers, without the bonus.
   Tarvo::UserJson Register(const NewUser& user);
   std::optional<Tarvo::UserJson> Login(const std::string& generateId, const std::string& appVer,
                                        const std::string& model);
@@ -141,6 +147,7 @@ class Store {
   bool Insert(const std::vector<std::string_view>& users, std::string_view sql, const Values&... values);
 
   ConnectionPool pool_;
+  std::function<void(std::string_view)> log_;
   // Writers queue here rather than in SQLite's busy handler, whose sleeps would add tens of
   // milliseconds under load; readers never wait for it.
   std::mutex write_;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "services/backend/data_path.h"
 #include "services/backend/store.h"
 
 namespace backend {
@@ -175,6 +176,10 @@ void CheckIntegrity(ConnectionPool& pool, const std::string& path) {
     verdict = check.Step() ? check.Text(0).value_or("") : "no answer";
     if (verdict == "ok") return;
   } catch (const DatabaseError& e) {
+    if (auto reason = FolderUnwritable(path)) {
+      throw DatabaseError("cannot write in the database folder of " + path + " (" + *reason +
+                          "); not starting. Make the folder writable, or give another --db.");
+    }
     verdict = e.what();
   }
   throw DatabaseError("the database " + path + " is damaged or unreadable (" + verdict +

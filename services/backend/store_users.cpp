@@ -61,24 +61,35 @@ std::optional<Tarvo::UserJson> Store::Login(const std::string& generateId,
   if (generateId.empty()) return std::nullopt;
   std::lock_guard lock(write_);
   auto db = pool_.Acquire();
-  Transaction tx(*db);
-  std::string today = UtcToday();
-  auto find = db->Prepare("SELECT public_id, bonus_date FROM users WHERE generate_id = ?1");
-  find.Bind(1, generateId);
-  if (!find.Step()) return std::nullopt;
-  std::string publicId = find.Text(0).value_or("");
-  bool bonus = find.Text(1).value_or("") != today;
-  db->Prepare(
-        "UPDATE users SET app_ver = ?2, model = ?3, bonus_date = ?4, update_time = ?5"
-        " WHERE generate_id = ?1")
-      .Bind(1, generateId)
-      .Bind(2, appVer)
-      .Bind(3, model)
-      .Bind(4, today)
-      .Bind(5, UtcNow())
-      .Run();
-  tx.Commit();
-  return Reply(generateId, std::move(publicId), bonus ? 1 : 0);
+  try {
+    Transaction tx(*db);
+    std::string today = UtcToday();
+    auto find = db->Prepare("SELECT public_id, bonus_date FROM users WHERE generate_id = ?1");
+    find.Bind(1, generateId);
+    if (!find.Step()) return std::nullopt;
+    std::string publicId = find.Text(0).value_or("");
+    bool bonus = find.Text(1).value_or("") != today;
+    db->Prepare(
+          "UPDATE users SET app_ver = ?2, model = ?3, bonus_date = ?4, update_time = ?5"
+          " WHERE generate_id = ?1")
+        .Bind(1, generateId)
+        .Bind(2, appVer)
+        .Bind(3, model)
+        .Bind(4, today)
+        .Bind(5, UtcNow())
+        .Run();
+    tx.Commit();
+    return Reply(generateId, std::move(publicId), bonus ? 1 : 0);
+  } catch (const DatabaseError& e) {
+    // A login is a read; only its bookkeeping failed to write (a full disk, most likely), and that
+    // must not keep players out. The bonus waits for a login that can record it, or every login of
+    // the day would grant it again.
+    auto find = db->Prepare("SELECT public_id FROM users WHERE generate_id = ?1");
+    find.Bind(1, generateId);
+    if (!find.Step()) return std::nullopt;
+    if (log_) log_(std::string("login answered without its bookkeeping: ") + e.what());
+    return Reply(generateId, find.Text(0).value_or(""), 0);
+  }
 }
 
 // Deleting an account removes everything the user's id links to, not just the user row.

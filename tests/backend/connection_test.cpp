@@ -3,10 +3,13 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -155,6 +158,128 @@ TEST_F(ConnectionTest, SlowClientsAreCutOffAndDoNotHoldUpOthers) {
   trickle.join();
 }
 
+// More connections that sit idle, trickle their headers or trickle their body than the server
+// once had workers, each kept far longer than a request takes: a normal request is answered at
+// once all the same.
+TEST_F(ConnectionTest, HundredsOfIdleAndTricklingConnectionsDoNotHoldUpOthers) {
+  limits_.request = 60s;
+  limits_.idle = 60s;
+  limits_.stall = 60s;
+  RestartServer();
+  constexpr int kEach = 100;
+  std::vector<std::unique_ptr<RawConnection>> crowd;
+  for (int i = 0; i < kEach; ++i) {
+    crowd.push_back(std::make_unique<RawConnection>(port_));
+    crowd.push_back(std::make_unique<RawConnection>(port_));
+    ASSERT_TRUE(crowd.back()->Send("POST /Android/User/Register HTTP/1.1\r\nHost: t\r\n"));
+    crowd.push_back(std::make_unique<RawConnection>(port_));
+    ASSERT_TRUE(crowd.back()->Send("POST /Android/User/Register HTTP/1.1\r\nContent-Length: 100\r\n\r\nlang"));
+  }
+  for (const auto& c : crowd) ASSERT_TRUE(c->connected());
+  // The client gives up long before any of the crowd would be cut off.
+  EXPECT_TRUE(Post("User", "Register", {{"language", "en"}, {"appVer", "1"}, {"model", "m"}}).Ok());
+  EXPECT_TRUE(Post("General", "GetGeneralList").Ok());
+}
+
+TEST_F(ConnectionTest, ConnectionsBeyondTheLimitAreToldTheServiceIsUnavailable) {
+  limits_.connections = 4;
+  RestartServer();
+  std::vector<std::unique_ptr<RawConnection>> held;
+  for (int i = 0; i < 4; ++i) held.push_back(std::make_unique<RawConnection>(port_));
+  // The server takes connections in order, so this is the fifth.
+  RawConnection extra(port_);
+  std::string reply = extra.ReadAll();
+  EXPECT_FALSE(extra.timedOut());
+  EXPECT_NE(reply.find("HTTP/1.1 503"), std::string::npos) << reply;
+  EXPECT_NE(reply.find("service unavailable"), std::string::npos);
+  // Once one of them leaves, there is room again.
+  held.pop_back();
+  bool served = false;
+  for (int i = 0; i < 250 && !served; ++i) {
+    served = Post("General", "GetGeneralList").Ok();
+    if (!served) std::this_thread::sleep_for(20ms);
+  }
+  EXPECT_TRUE(served);
+}
+
+// Each connection may send a body up to the limit, but what they hold together is bounded too.
+TEST_F(ConnectionTest, RequestsBeingReadShareOneBudgetOfBufferedBytes) {
+  limits_.bufferedBytes = 64 * 1024;
+  RestartServer();
+  std::string id = RegisterUser();
+  std::string body = Encode(KifuForm(id, std::string(40 * 1024, 'a')));
+  std::string head = "POST /Android/History/InsertKifu HTTP/1.1\r\nHost: t\r\nConnection: close\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\n\r\n";
+  // Together the two are over budget: whichever the server reads last is let go.
+  RawConnection first(port_);
+  RawConnection second(port_);
+  ASSERT_TRUE(first.Send(head + body.substr(0, 30 * 1024)));
+  second.Send(head + body.substr(0, 40 * 1024));
+  bool firstClosed = first.ReadAll(1000ms).empty() && !first.timedOut();
+  bool secondClosed = second.ReadAll(1000ms).empty() && !second.timedOut();
+  ASSERT_NE(firstClosed, secondClosed);
+  // The other goes on, and once it is served its bytes are free again.
+  RawConnection& open = firstClosed ? second : first;
+  ASSERT_TRUE(open.Send(body.substr(firstClosed ? 40 * 1024 : 30 * 1024)));
+  EXPECT_NE(open.ReadAll().find("HTTP/1.1 200"), std::string::npos);
+  EXPECT_TRUE(Post("History", "InsertKifu", KifuForm(id, std::string(40 * 1024, 'a'))).Ok());
+  EXPECT_EQ(GetStore().Count("hst_kifu"), 2);
+}
+
+TEST_F(ConnectionTest, AChunkedBodyIsServedAndAMalformedOneIsRefusedAtOnce) {
+  const std::string head =
+      "POST /Android/User/Register HTTP/1.1\r\nHost: t\r\nTransfer-Encoding: chunked\r\n\r\n";
+  {
+    RawConnection c(port_);
+    ASSERT_TRUE(c.Send(head + "1c\r\nlanguage=en&appVer=1&model=m\r\n0\r\n\r\n" + RegisterRequest("Connection: close\r\n")));
+    std::string reply = c.ReadAll();
+    EXPECT_EQ(Count(reply, "HTTP/1.1 200"), 2) << reply;
+  }
+  // Each is answered 400 and closed well before the request deadline (10 s), and nothing is stored.
+  for (const char* chunks : {"zz\r\n", "-1\r\n", "1c zz\r\nlanguage=en&appVer=1&model=m\r\n0\r\n\r\n",
+                             "1c\r\nlanguage=en&appVer=1&model=mXX"}) {
+    SCOPED_TRACE(chunks);
+    RawConnection c(port_);
+    ASSERT_TRUE(c.Send(head + chunks));
+    std::string reply = c.ReadAll();
+    EXPECT_FALSE(c.timedOut()) << "the server waited for more of a body it cannot read";
+    EXPECT_NE(reply.find("HTTP/1.1 400"), std::string::npos) << reply;
+    EXPECT_NE(reply.find("bad request"), std::string::npos);
+  }
+  EXPECT_EQ(GetStore().Count("users"), 2);
+}
+
+// libcurl asks first before it sends a larger body; the server says go ahead once, then answers.
+TEST_F(ConnectionTest, AClientThatExpectsContinueGetsItOnceAndThenItsReply) {
+  std::string body = "language=en&appVer=1&model=m";
+  RawConnection c(port_);
+  ASSERT_TRUE(c.Send("POST /Android/User/Register HTTP/1.1\r\nHost: t\r\nExpect: 100-continue\r\nConnection: close\r\n"
+                     "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
+  std::string interim = c.ReadAll(500ms);
+  EXPECT_EQ(interim, "HTTP/1.1 100 Continue\r\n\r\n");
+  ASSERT_TRUE(c.Send(body));
+  std::string reply = c.ReadAll();
+  EXPECT_EQ(Count(reply, "100 Continue"), 0) << reply;
+  EXPECT_NE(reply.find("HTTP/1.1 200"), std::string::npos) << reply;
+  EXPECT_EQ(GetStore().Count("users"), 1);
+}
+
+// Two back-ends on one port would each answer some of the clients from their own database.
+TEST_F(ConnectionTest, ASecondServerCannotTakeAPortInUse) {
+  backend::ServerOptions options;
+  options.dbPath = (dir_ / "second.sqlite3").string();
+  options.port = port_;
+  options.log = [](std::string_view) {};
+  backend::BackendServer second(options);
+  try {
+    second.Start();
+    FAIL() << "a second server listens on port " << port_;
+  } catch (const std::exception& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot listen"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(Post("General", "GetGeneralList").Ok());
+}
+
 TEST_F(ConnectionTest, AnIdleKeptAliveConnectionIsClosedAfterTheIdleLimit) {
   limits_.idle = 500ms;
   RestartServer();
@@ -179,6 +304,35 @@ TEST_F(ConnectionTest, ADamagedDatabaseStopsTheStartWithAClearMessage) {
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("damaged"), std::string::npos) << e.what();
   }
+}
+
+TEST_F(ConnectionTest, AnUnwritableDatabaseFolderStopsTheStartSayingSo) {
+  server_.reset();
+  std::filesystem::path folder = dir_ / "read-only";
+  std::filesystem::create_directory(folder);
+  std::filesystem::permissions(dir_, std::filesystem::perms(0755));
+  std::filesystem::permissions(folder, std::filesystem::perms(0555));
+  // Root may write anywhere, so the child gives up root before it tries.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+    try {
+      backend::Store store((folder / "backend.sqlite3").string(), "");
+      _exit(4);
+    } catch (const std::exception& e) {
+      std::string message = e.what();
+      bool named = message.find("cannot write in the database folder") != std::string::npos &&
+                   message.find("damaged") == std::string::npos;
+      if (!named) std::fprintf(stderr, "%s\n", message.c_str());
+      _exit(named ? 0 : 2);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: another message, 3: could not drop root, 4: started";
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
 }
 
 }  // namespace

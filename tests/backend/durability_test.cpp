@@ -1,8 +1,10 @@
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <latch>
 #include <thread>
 
+#include "services/backend/database.h"
 #include "tests/backend/backend_fixture.h"
 
 namespace backend_test {
@@ -23,6 +25,39 @@ TEST_F(DurabilityTest, UsersAndReportsSurviveARestartAndSeedingIsNotRepeated) {
   EXPECT_EQ(GetStore().Count("hst_kifu"), 1);
   EXPECT_EQ(GetStore().Count("general"), settings);
   EXPECT_EQ(GetStore().Count("ad"), ads);
+}
+
+// With the disk full, a login's own write fails; the player still gets in, and the day's bonus
+// waits for a login that can record it.
+TEST_F(DurabilityTest, LoginAnswersWhenItsBookkeepingCannotBeWritten) {
+  std::string id = RegisterUser();
+  Fields login = {{"generateId", id}, {"appVer", "2.0"}, {"model", "m"}};
+  {
+    backend::Database db(DbPath());
+    db.ExecScript("UPDATE users SET bonus_date = '2000-01-01';"
+                  "CREATE TRIGGER disk_full BEFORE UPDATE ON users"
+                  " BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END;");
+  }
+  Reply reply = Post("User", "Login", login);
+  ASSERT_TRUE(reply.Ok()) << reply.status << " " << reply.Error().value_or("");
+  auto user = reply.As<Tarvo::UserJson>();
+  EXPECT_EQ(user.user->generateId, id);
+  EXPECT_FALSE(user.user->publicId.value_or("").empty());
+  EXPECT_EQ(user.loginBonus, 0);
+  auto lines = LogLinesOnceContaining("disk is full");
+  EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("login answered without its bookkeeping") != std::string::npos;
+  }));
+  // An unknown id is still unknown.
+  EXPECT_EQ(Post("User", "Login", {{"generateId", std::string(32, '0')}, {"appVer", "1"}, {"model", "m"}}).Error(),
+            "unknown user");
+
+  {
+    backend::Database db(DbPath());
+    db.ExecScript("DROP TRIGGER disk_full;");
+  }
+  EXPECT_EQ(Post("User", "Login", login).As<Tarvo::UserJson>().loginBonus, 1);
+  EXPECT_EQ(Post("User", "Login", login).As<Tarvo::UserJson>().loginBonus, 0);
 }
 
 // Many clients at once, released together: every request answers and every row lands.

@@ -54,6 +54,21 @@ TEST(BackendProcess, RegistersStopsCleanlyAndRemembersTheUser) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(BackendProcess, ASecondOneOnAPortInUseExitsSayingSo) {
+  std::string dir = (std::filesystem::temp_directory_path() / "backend-proc-XXXXXX").string();
+  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  {
+    BackendProcess first(dir + "/first.sqlite3");
+    ASSERT_GT(first.Port(), 0);
+    test_support::ServerProcess second(CHESS_BACKEND_EXE,
+                                       {"--port", std::to_string(first.Port()), "--db", dir + "/second.sqlite3"});
+    EXPECT_EQ(second.Port(), 0);
+    EXPECT_EQ(second.Wait(), 1);
+    EXPECT_NE(second.Output().find("cannot listen"), std::string::npos) << second.Output();
+  }
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
 
 #endif

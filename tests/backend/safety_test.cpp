@@ -1,4 +1,5 @@
 #include "services/backend/database.h"
+#include "services/backend/field_limits.h"
 #include "tests/backend/backend_fixture.h"
 
 namespace backend_test {
@@ -106,6 +107,58 @@ TEST_F(SafetyTest, MalformedFormsGetAnErrorAndStoreNothing) {
   EXPECT_EQ(TotalRows(), before);
 }
 
+// Every text the back-end stores has a limit: one byte over it is refused by name and nothing is
+// written; at the limit it is stored. Register and InsertAdvertisingId need no user, so without
+// limits anyone could fill the disk through them.
+TEST_F(SafetyTest, EveryStoredTextHasALengthLimit) {
+  namespace limits = backend::limits;
+  std::string id = RegisterUser();
+  auto with = [](Fields form, const std::string& name, const std::string& value) {
+    for (auto& f : form) {
+      if (f.first == name) f.second = value;
+    }
+    return form;
+  };
+  const Fields registration = {{"language", "English"}, {"appVer", "1.0"}, {"model", "Pixel"}};
+  const Fields login = {{"generateId", id}, {"appVer", "1.0"}, {"model", "Pixel"}};
+  struct Case {
+    std::string service, action, table;
+    Fields form;
+    std::string field;
+    size_t limit;
+  } cases[] = {
+      {"User", "Register", "users", registration, "language", limits::kLanguage},
+      {"User", "Register", "users", registration, "appVer", limits::kAppVersion},
+      {"User", "Register", "users", registration, "model", limits::kDeviceModel},
+      {"User", "Login", "users", login, "appVer", limits::kAppVersion},
+      {"User", "Login", "users", login, "model", limits::kDeviceModel},
+      {"Ad", "InsertAdvertisingId", "advertising_ids", {{"advertisingId", "x"}}, "advertisingId", limits::kAdvertisingId},
+      {"InstallReferrer", "Register", "install_referrers", ReferrerForm(id), "referrer", limits::kReferrer},
+      {"FeedBack", "Send", "feedback", FeedbackForm(id), "comment", limits::kFeedbackComment},
+      {"FeedBack", "Send", "feedback", FeedbackForm(id), "app_ver", limits::kAppVersion},
+      {"History", "InsertKifu", "hst_kifu", KifuForm(id), "kifu", limits::kGameRecord},
+      {"History", "InsertKifu", "hst_kifu", KifuForm(id), "count50", limits::kCount50Trail},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.action + " " + c.field);
+    int64_t rows = GetStore().Count(c.table);
+    Reply over = Post(c.service, c.action, with(c.form, c.field, std::string(c.limit + 1, 'a')));
+    EXPECT_EQ(over.status, 200);
+    EXPECT_EQ(over.Error(), "too long: " + c.field);
+    EXPECT_EQ(GetStore().Count(c.table), rows);
+    // Login writes no row of its own: what it stored shows in the user's row.
+    EXPECT_TRUE(Post(c.service, c.action, with(c.form, c.field, std::string(c.limit, 'b'))).Ok());
+  }
+  EXPECT_EQ(Column("SELECT max(length(model)) FROM users"), std::vector<std::string>{std::to_string(limits::kDeviceModel)});
+
+  // An id longer than any we issue is refused by name as well, wherever it is posted.
+  std::string longId(limits::kUserId + 1, 'f');
+  EXPECT_EQ(Post("User", "Login", with(login, "generateId", longId)).Error(), "too long: generateId");
+  EXPECT_EQ(Post("History", "InsertKifu", with(KifuForm(id), "generate_id", longId)).Error(), "too long: generate_id");
+  EXPECT_EQ(Post("Ad", "InsertHouseAdEvent", {{"creativeId", "1"}, {"kind", "click"}, {"generateId", longId}}).Error(),
+            "too long: generateId");
+}
+
 TEST_F(SafetyTest, BodiesOverOneMebibyteAreRefused) {
   std::string id = RegisterUser();
   Fields form = FeedbackForm(id, std::string(backend::kMaxBodyBytes + 1, 'a'));
@@ -116,8 +169,11 @@ TEST_F(SafetyTest, BodiesOverOneMebibyteAreRefused) {
     EXPECT_EQ(reply.Error(), "request too large");
   }
   EXPECT_EQ(GetStore().Count("feedback"), 0);
-  // Just under the limit is fine.
-  Reply under = Post("FeedBack", "Send", FeedbackForm(id, std::string(backend::kMaxBodyBytes - 200, 'a')));
+  // Just under the limit is fine. No one field may be that long, so a field the action does not
+  // read makes up the size.
+  Fields padded = FeedbackForm(id);
+  padded.emplace_back("padding", std::string(backend::kMaxBodyBytes - 200, 'a'));
+  Reply under = Post("FeedBack", "Send", padded);
   EXPECT_TRUE(under.Ok()) << under.status << " " << under.body.size();
 }
 

@@ -39,6 +39,7 @@ class ServerProcess {
     char line[256];
     while (port_ == 0 && std::fgets(line, sizeof line, err_)) {
       std::string text = line;
+      output_ += text;
       auto colon = text.rfind(':');
       if (text.find("listening on") != std::string::npos && colon != std::string::npos)
         port_ = std::stoi(text.substr(colon + 1));
@@ -71,7 +72,7 @@ class ServerProcess {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   int Port() const { return port_; }
-  // What the server wrote to stderr after its listening line, so far.
+  // What the server has written to stderr so far: all of it, once it has ended or never listened.
   std::string Output() {
     std::lock_guard lock(mutex_);
     return output_;
