@@ -77,7 +77,7 @@ std::string Elapsed() {
 
 BackendServer::BackendServer(ServerOptions options)
     : options_(std::move(options)),
-      store_(options_.dbPath, options_.seedPath),
+      store_(OpenStore(options_.dbPath, options_.seedPath)),
       http_(std::make_unique<GuardedServer>(options_.limits)) {
   Route();
 }
@@ -148,7 +148,7 @@ void BackendServer::Route() {
     size_t mark = req.target.find('?');
     std::string_view query = mark == std::string::npos ? std::string_view() : std::string_view(req.target).substr(mark + 1);
     try {
-      res.status = CollectHit(store_, query);
+      res.status = CollectHit(*store_, query);
     } catch (const std::exception& e) {
       Log(std::string("error in ") + kCollectPath + ": " + e.what());
       res.status = 500;
@@ -172,7 +172,7 @@ void BackendServer::Handle(const Action& action, const std::string& body,
                            httplib::Response& res) {
   try {
     Form form = Form::Parse(body);
-    res.set_content(action.handle(store_, form), kContentType);
+    res.set_content(action.handle(*store_, form), kContentType);
   } catch (const FormError& e) {
     res.set_content(ErrorReply(e.what()), kContentType);
   } catch (const std::exception& e) {

@@ -8,9 +8,9 @@
 namespace backend_test {
 namespace {
 
-class DurabilityTest : public BackendTest {};
+class DurabilityTest : public BackendEngineTest {};
 
-TEST_F(DurabilityTest, UsersAndReportsSurviveARestartAndSeedingIsNotRepeated) {
+TEST_P(DurabilityTest, UsersAndReportsSurviveARestartAndSeedingIsNotRepeated) {
   std::string id = RegisterUser();
   ASSERT_TRUE(Post("History", "InsertKifu", KifuForm(id)).Ok());
   int64_t settings = GetStore().Count("general");
@@ -26,7 +26,7 @@ TEST_F(DurabilityTest, UsersAndReportsSurviveARestartAndSeedingIsNotRepeated) {
 }
 
 // Many clients at once, released together: every request answers and every row lands.
-TEST_F(DurabilityTest, ConcurrentRequestsAllAnswerAndNothingIsLost) {
+TEST_P(DurabilityTest, ConcurrentRequestsAllAnswerAndNothingIsLost) {
   constexpr int kClients = 64;
   std::string shared = RegisterUser();
   std::atomic<int> ok{0};
@@ -49,7 +49,7 @@ TEST_F(DurabilityTest, ConcurrentRequestsAllAnswerAndNothingIsLost) {
 
 // Reports of a user race that user's deletion: whatever order they land in, no row of the
 // deleted user remains, and every report after the deletion answers "unknown user".
-TEST_F(DurabilityTest, ReportsRacingADeletionLeaveNoRowsBehind) {
+TEST_P(DurabilityTest, ReportsRacingADeletionLeaveNoRowsBehind) {
   constexpr int kRounds = 40;
   constexpr int kWriters = 8;
   struct Report {
@@ -94,6 +94,8 @@ TEST_F(DurabilityTest, ReportsRacingADeletionLeaveNoRowsBehind) {
   for (const char* table : {"hst_kifu", "hst_knight_tour", "hst_net_play", "feedback", "install_referrers"})
     EXPECT_EQ(GetStore().Count(table), 0) << table;
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DurabilityTest, kEngines, EngineName);
 
 }  // namespace
 }  // namespace backend_test

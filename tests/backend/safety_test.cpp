@@ -4,17 +4,8 @@
 namespace backend_test {
 namespace {
 
-class SafetyTest : public BackendTest {
+class SafetyTest : public BackendEngineTest {
  protected:
-  // Reads one text column straight from the file, as an operator would.
-  std::vector<std::string> Column(const std::string& sql) {
-    backend::Database db(DbPath());
-    auto rows = db.Prepare(sql);
-    std::vector<std::string> out;
-    while (rows.Step()) out.push_back(rows.Text(0).value_or("<null>"));
-    return out;
-  }
-
   int64_t TotalRows() {
     int64_t total = 0;
     for (const char* t : {"users", "advertising_ids", "install_referrers", "feedback", "hst_kifu",
@@ -27,7 +18,7 @@ class SafetyTest : public BackendTest {
 
 const std::string kInjection = "x'); DROP TABLE users; --\" OR 1=1; /*";
 
-TEST_F(SafetyTest, InjectionInEveryFreeTextFieldIsStoredVerbatim) {
+TEST_P(SafetyTest, InjectionInEveryFreeTextFieldIsStoredVerbatim) {
   // Registration's texts.
   Reply reg = Post("User", "Register", {{"language", kInjection}, {"appVer", kInjection}, {"model", kInjection}});
   ASSERT_TRUE(reg.Ok());
@@ -58,7 +49,7 @@ TEST_F(SafetyTest, InjectionInEveryFreeTextFieldIsStoredVerbatim) {
   EXPECT_TRUE(Post("General", "GetGeneralList").Ok());
 }
 
-TEST_F(SafetyTest, MalformedFormsGetAnErrorAndStoreNothing) {
+TEST_P(SafetyTest, MalformedFormsGetAnErrorAndStoreNothing) {
   std::string id = RegisterUser();
   int64_t before = TotalRows();
 
@@ -106,7 +97,7 @@ TEST_F(SafetyTest, MalformedFormsGetAnErrorAndStoreNothing) {
   EXPECT_EQ(TotalRows(), before);
 }
 
-TEST_F(SafetyTest, BodiesOverOneMebibyteAreRefused) {
+TEST_P(SafetyTest, BodiesOverOneMebibyteAreRefused) {
   std::string id = RegisterUser();
   Fields form = FeedbackForm(id, std::string(backend::kMaxBodyBytes + 1, 'a'));
   Reply reply = Post("FeedBack", "Send", form);
@@ -120,6 +111,8 @@ TEST_F(SafetyTest, BodiesOverOneMebibyteAreRefused) {
   Reply under = Post("FeedBack", "Send", FeedbackForm(id, std::string(backend::kMaxBodyBytes - 200, 'a')));
   EXPECT_TRUE(under.Ok()) << under.status << " " << under.body.size();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SafetyTest, kEngines, EngineName);
 
 }  // namespace
 }  // namespace backend_test
