@@ -44,10 +44,18 @@ struct Reply {
 
 inline std::string SeedPath() { return std::string(CHESS_ASSETS_DIR) + "/backend/seed.sql"; }
 
-enum class Engine { Sqlite, Postgres };
+// PostgresRepeatableRead: a database whose operator made repeatable read its default, which the
+// back-end must not inherit (a deletion would then miss the reports that committed while it
+// waited).
+enum class Engine { Sqlite, Postgres, PostgresRepeatableRead };
 
 inline std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
-  return info.param == Engine::Sqlite ? "Sqlite" : "Postgres";
+  switch (info.param) {
+    case Engine::Sqlite: return "Sqlite";
+    case Engine::Postgres: return "Postgres";
+    case Engine::PostgresRepeatableRead: return "PostgresRepeatableRead";
+  }
+  return "";
 }
 
 class BackendTest : public ::testing::Test {
@@ -56,10 +64,12 @@ class BackendTest : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "backend-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    if (engine() == Engine::Postgres) {
+    if (engine() != Engine::Sqlite) {
       auto server = PostgresServer();
       if (!server) GTEST_SKIP() << kPostgresSkipped;
       pg_.emplace(*server);
+      if (engine() == Engine::PostgresRepeatableRead)
+        pg_->Exec("ALTER DATABASE " + pg_->Name() + " SET default_transaction_isolation = 'repeatable read'");
     }
     StartServer();
   }

@@ -96,6 +96,7 @@ TEST_P(DurabilityTest, ReportsRacingADeletionLeaveNoRowsBehind) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, DurabilityTest, kEngines, EngineName);
+INSTANTIATE_TEST_SUITE_P(StricterDefault, DurabilityTest, ::testing::Values(Engine::PostgresRepeatableRead), EngineName);
 
 }  // namespace
 }  // namespace backend_test
