@@ -44,6 +44,15 @@ struct Reply {
 
 inline std::string SeedPath() { return std::string(CHESS_ASSETS_DIR) + "/backend/seed.sql"; }
 
+inline std::string EncodeForm(const Fields& fields) {
+  std::string body;
+  for (const auto& [name, value] : fields) {
+    if (!body.empty()) body += '&';
+    body += httplib::detail::encode_query_param(name) + "=" + httplib::detail::encode_query_param(value);
+  }
+  return body;
+}
+
 // PostgresRepeatableRead: a database whose operator made repeatable read its default, which the
 // back-end must not inherit (a deletion would then miss the reports that committed while it
 // waited).
@@ -142,15 +151,7 @@ class BackendTest : public ::testing::Test {
     return Reply{res->status, res->body};
   }
 
-  static std::string Encode(const Fields& fields) {
-    std::string body;
-    for (const auto& [name, value] : fields) {
-      if (!body.empty()) body += '&';
-      body += httplib::detail::encode_query_param(name) + "=" +
-              httplib::detail::encode_query_param(value);
-    }
-    return body;
-  }
+  static std::string Encode(const Fields& fields) { return EncodeForm(fields); }
 
   // A fresh registered user's id.
   std::string RegisterUser() {

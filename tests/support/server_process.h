@@ -1,5 +1,6 @@
 // A shipped server executable run as a child process: its stderr is read up to the
-// "listening on HOST:PORT" line to learn the port; SIGTERM stops it.
+// "listening on HOST:PORT" line to learn the port, and the rest is read and dropped, so a server
+// that logs every request never blocks on a full pipe; SIGTERM stops it.
 #pragma once
 
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -40,9 +42,16 @@ class ServerProcess {
       if (text.find("listening on") != std::string::npos && colon != std::string::npos)
         port_ = std::stoi(text.substr(colon + 1));
     }
+    drain_ = std::thread([file = err_] {
+      char buffer[4096];
+      while (std::fread(buffer, 1, sizeof buffer, file) > 0) {
+      }
+    });
   }
   ~ServerProcess() {
     if (pid_ > 0) Stop();
+    // The pipe ends when the process does.
+    if (drain_.joinable()) drain_.join();
     if (err_) std::fclose(err_);
   }
   ServerProcess(const ServerProcess&) = delete;
@@ -64,6 +73,7 @@ class ServerProcess {
  private:
   pid_t pid_ = 0;
   FILE* err_ = nullptr;
+  std::thread drain_;
   int port_ = 0;
 };
 
