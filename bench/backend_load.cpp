@@ -257,7 +257,7 @@ struct Backends {
   std::vector<int> ports;
   std::vector<std::string> users;
 
-  Backends(Engine engine, int count) {
+  Backends(Engine engine, int count, int clients) {
     std::string pattern = (std::filesystem::temp_directory_path() / "backend-bench-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
     dir = pattern;
@@ -275,7 +275,7 @@ struct Backends {
       ports.push_back(processes.back()->Port());
     }
     httplib::Client client("127.0.0.1", ports[0]);
-    for (int i = 0; i < kThreads; ++i) {
+    for (int i = 0; i < clients; ++i) {
       auto res = client.Post("/Android/User/Register", "language=English&appVer=1.0&model=bench",
                              "application/x-www-form-urlencoded");
       auto reply = Tarvo3::Mvc::Core::MessagePack::Deserialize<Tarvo::UserJson>(res->body);
@@ -289,23 +289,25 @@ struct Backends {
   }
 };
 
-// Thread t posts to back-end t % N: 8 threads, 250 requests each, kept-alive connections.
+// Client thread t, one user of its own, posts to back-end t % N over a kept-alive connection,
+// 250 requests each.
 void RunLoad(benchmark::State& state, const char* path, std::string (*body)(const std::string&)) {
   auto engine = static_cast<Engine>(state.range(0));
   int count = static_cast<int>(state.range(1));
+  int clients = static_cast<int>(state.range(2));
   if (engine == kPostgres && !std::getenv("CHESS_TEST_POSTGRES")) {
     state.SkipWithError("no PostgreSQL server: run under scripts/with_postgres");
     return;
   }
-  Backends backends(engine, count);
+  Backends backends(engine, count, clients);
   std::vector<double> latencies;
   int64_t total = 0;
   int64_t failures = 0;
   for (auto _ : state) {
-    std::vector<std::vector<double>> perThread(kThreads);
-    std::vector<int64_t> failed(kThreads, 0);
+    std::vector<std::vector<double>> perThread(static_cast<size_t>(clients));
+    std::vector<int64_t> failed(static_cast<size_t>(clients), 0);
     std::vector<std::thread> threads;
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < clients; ++t) {
       threads.emplace_back([&, t] {
         httplib::Client client("127.0.0.1", backends.ports[static_cast<size_t>(t % count)]);
         client.set_keep_alive(true);
@@ -320,11 +322,11 @@ void RunLoad(benchmark::State& state, const char* path, std::string (*body)(cons
       });
     }
     for (auto& th : threads) th.join();
-    for (int t = 0; t < kThreads; ++t) {
+    for (int t = 0; t < clients; ++t) {
       latencies.insert(latencies.end(), perThread[t].begin(), perThread[t].end());
       failures += failed[t];
     }
-    total += int64_t{kThreads} * kRequestsPerThread;
+    total += int64_t{clients} * kRequestsPerThread;
   }
   state.counters["requests/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
   state.counters["median_ms"] = Percentile(latencies, 0.5);
@@ -336,7 +338,8 @@ void BM_EngineLogin(benchmark::State& state) { RunLoad(state, "/Android/User/Log
 void BM_EngineInsertKifu(benchmark::State& state) { RunLoad(state, "/Android/History/InsertKifu", KifuBody); }
 
 void EngineCases(benchmark::internal::Benchmark* b) {
-  b->ArgNames({"postgres", "backends"})->Args({kSqlite, 1})->Args({kPostgres, 1})->Args({kPostgres, 2});
+  b->ArgNames({"postgres", "backends", "clients"});
+  for (int clients : {8, 32}) b->Args({kSqlite, 1, clients})->Args({kPostgres, 1, clients})->Args({kPostgres, 2, clients});
   b->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 }
 

@@ -1,5 +1,7 @@
 #include "services/backend/pg_pool.h"
 
+#include <poll.h>
+
 #include <pqxx/pqxx>
 
 namespace backend {
@@ -13,14 +15,28 @@ PgPool::Lease::Lease(PgPool& pool, std::unique_ptr<pqxx::connection> connection)
 
 PgPool::Lease::~Lease() { pool_.Return(std::move(connection_), discard_); }
 
+namespace {
+
+// An idle connection has nothing to read. One that has was closed by the server (its farewell
+// and the end of the stream are waiting: a restart, a terminated session) or holds a message
+// we never asked for: either way a fresh one is safer. Found before anything is sent, so no
+// statement is ever left in doubt by it.
+bool LooksClosed(const pqxx::connection& connection) {
+  pollfd p{connection.sock(), POLLIN | POLLRDHUP, 0};
+  return p.fd < 0 || ::poll(&p, 1, 0) != 0;
+}
+
+}  // namespace
+
 PgPool::Lease PgPool::Acquire() {
   {
     std::unique_lock lock(mutex_);
     freed_.wait(lock, [this] { return !idle_.empty() || open_ < limit_; });
-    if (!idle_.empty()) {
+    while (!idle_.empty()) {
       auto connection = std::move(idle_.back());
       idle_.pop_back();
-      return Lease(*this, std::move(connection));
+      if (!LooksClosed(*connection)) return Lease(*this, std::move(connection));
+      --open_;
     }
     ++open_;
   }

@@ -54,12 +54,19 @@ class PgStore final : public Store {
   template <class Work>
   auto Transact(Work&& work);
 
+  // One statement on its own, committed as it runs: atomic by itself, and one round trip where
+  // a transaction takes three. A read that meets a dropped connection runs again; a write whose
+  // connection dropped mid-statement may have landed, so it is not repeated, and fails.
+  enum class Repeat { Read, Write };
+  template <class Work>
+  auto Once(Repeat repeat, Work&& work);
+
  private:
   void Open(const std::string* seedPath);
   // A first connection, or a DatabaseError that says what to check.
   PgPool::Lease Reach();
   // The users must exist, locked against deletion until the transaction ends.
-  static bool LockUsers(pqxx::work& tx, const std::vector<std::string_view>& users);
+  static bool LockUsers(pqxx::transaction_base& tx, const std::vector<std::string_view>& users);
 
   std::string address_;  // redacted, for messages
   PgPool pool_;
@@ -93,6 +100,29 @@ auto PgStore::Transact(Work&& work) {
       lease.Discard();
       pool_.DropIdle();
       if (attempt == kAttempts) throw;
+    } catch (const pqxx::transaction_rollback&) {
+      if (attempt == kAttempts) throw;
+    } catch (const pqxx::data_exception& e) {
+      pg_detail::RethrowAsInput(e);
+    }
+  }
+}
+
+template <class Work>
+auto PgStore::Once(Repeat repeat, Work&& work) {
+  constexpr int kAttempts = 4;
+  for (int attempt = 1;; ++attempt) {
+    auto lease = pool_.Acquire();
+    try {
+      pqxx::nontransaction tx(*lease);
+      return work(tx);
+    } catch (const pqxx::statement_completion_unknown&) {
+      lease.Discard();
+      throw;
+    } catch (const pqxx::broken_connection&) {
+      lease.Discard();
+      pool_.DropIdle();
+      if (repeat == Repeat::Write || attempt == kAttempts) throw;
     } catch (const pqxx::transaction_rollback&) {
       if (attempt == kAttempts) throw;
     } catch (const pqxx::data_exception& e) {

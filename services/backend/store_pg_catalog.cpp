@@ -14,7 +14,7 @@ std::optional<std::string> Text(const pqxx::field& field) {
 }  // namespace
 
 std::vector<std::optional<Tarvo::GeneralDto>> PgStore::GeneralRows() {
-  auto rows = Transact([](pqxx::work& tx) {
+  auto rows = Once(Repeat::Read, [](pqxx::transaction_base& tx) {
     return tx.exec("SELECT id, active, int1, int2, int3, int4, int5, string1, string2, string3, string4, string5"
                    " FROM general WHERE active <> 0 ORDER BY id");
   });
@@ -40,7 +40,7 @@ std::vector<std::optional<Tarvo::GeneralDto>> PgStore::GeneralRows() {
 
 // Inactive rows travel too: the game filters them itself.
 std::vector<std::optional<Tarvo::Ad::AdDto>> PgStore::AdRows() {
-  auto rows = Transact([](pqxx::work& tx) {
+  auto rows = Once(Repeat::Read, [](pqxx::transaction_base& tx) {
     return tx.exec("SELECT id, spot, type, active, percent, reward, language FROM ad ORDER BY spot, id");
   });
   std::vector<std::optional<Tarvo::Ad::AdDto>> list;
@@ -59,7 +59,7 @@ std::vector<std::optional<Tarvo::Ad::AdDto>> PgStore::AdRows() {
 }
 
 std::vector<std::optional<Tarvo::IncentiveDto>> PgStore::IncentiveRows() {
-  auto rows = Transact([](pqxx::work& tx) {
+  auto rows = Once(Repeat::Read, [](pqxx::transaction_base& tx) {
     return tx.exec("SELECT id, spot, active, language, first_view, last, interval, incentive_type,"
                    " incentive_volume, title, message, text_ok, text_ng, url, start_time, end_time"
                    " FROM incentive ORDER BY id DESC");
@@ -89,8 +89,9 @@ std::vector<std::optional<Tarvo::IncentiveDto>> PgStore::IncentiveRows() {
 }
 
 OnlineServers PgStore::Online() {
-  auto rows = Transact(
-      [](pqxx::work& tx) { return tx.exec("SELECT server_no, friend_server_no FROM online WHERE id = 1"); });
+  auto rows = Once(Repeat::Read, [](pqxx::transaction_base& tx) {
+    return tx.exec("SELECT server_no, friend_server_no FROM online WHERE id = 1");
+  });
   if (rows.empty()) return {};
   return {Int32(rows[0][0]), Int32(rows[0][1])};
 }
@@ -98,7 +99,7 @@ OnlineServers PgStore::Online() {
 // The table's check already refuses other schemes; the second look keeps a link that an
 // operator slipped past it (a blank, a backslash) from ever reaching the game.
 std::vector<std::optional<Tarvo::Ad::HouseAdDto>> PgStore::HouseAds() {
-  auto rows = Transact([](pqxx::work& tx) {
+  auto rows = Once(Repeat::Read, [](pqxx::transaction_base& tx) {
     return tx.exec("SELECT id, format, language, title, body, background_color, text_color, image_name,"
                    " click_url, reward_seconds FROM house_ads WHERE active <> 0 ORDER BY id");
   });

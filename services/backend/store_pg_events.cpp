@@ -37,16 +37,16 @@ void PgStore::InsertAnalyticsHit(const AnalyticsHit& hit) {
   values.push_back(UtcNow());
   std::vector<const char*> params;
   for (const auto& value : values) params.push_back(TextOrNull(value));
-  Transact([&](pqxx::work& tx) {
-    tx.exec_params("INSERT INTO analytics_hits (v, t, tid, cid, ul, sr, an, a, aid, av, cd, ec, ea, query, insert_time)"
+  Once(Repeat::Write, [&](pqxx::transaction_base& tx) {
+    return tx.exec_params("INSERT INTO analytics_hits (v, t, tid, cid, ul, sr, an, a, aid, av, cd, ec, ea, query, insert_time)"
                    " VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12, $13, $14, $15)",
-                   pqxx::prepare::make_dynamic_params(params));
-    return true;
+                          pqxx::prepare::make_dynamic_params(params));
   });
 }
 
 std::vector<AnalyticsHit> PgStore::AnalyticsHits() {
-  auto rows = Transact([](pqxx::work& tx) { return tx.exec("SELECT query FROM analytics_hits ORDER BY id"); });
+  auto rows = Once(Repeat::Read,
+                   [](pqxx::transaction_base& tx) { return tx.exec("SELECT query FROM analytics_hits ORDER BY id"); });
   std::vector<AnalyticsHit> hits;
   for (const auto& r : rows) {
     AnalyticsHit hit;

@@ -161,7 +161,7 @@ CREATE INDEX IF NOT EXISTS house_ad_events_user ON house_ad_events (generate_id)
 // to seed them twice; this lock, held until the transaction ends, lets one go first.
 constexpr int64_t kSchemaLock = 0x636865737362;
 
-int64_t CountRows(pqxx::work& tx, const char* table) {
+int64_t CountRows(pqxx::transaction_base& tx, const char* table) {
   return tx.exec1(std::string("SELECT COUNT(*) FROM ") + table)[0].as<int64_t>();
 }
 
@@ -236,7 +236,7 @@ void PgStore::Open(const std::string* seedPath) {
 int64_t PgStore::Count(const std::string& table) {
   const StoredTable* known = FindStoredTable(table);
   if (!known) throw DatabaseError("unknown table " + table);
-  return Transact([&](pqxx::work& tx) { return CountRows(tx, known->name); });
+  return Once(Repeat::Read, [&](pqxx::transaction_base& tx) { return CountRows(tx, known->name); });
 }
 
 }  // namespace backend

@@ -8,7 +8,7 @@ Tarvo::UserJson PgStore::Register(const NewUser& user) {
   std::string now = UtcNow();
   std::string generateId = NewGenerateId();
   std::string publicId = NewPublicId();
-  Transact([&](pqxx::work& tx) {
+  Once(Repeat::Write, [&](pqxx::transaction_base& tx) {
     tx.exec_params(
         "INSERT INTO users (generate_id, public_id, language, app_ver, model, bonus_date, insert_time,"
         " update_time) VALUES ($1, $2, $3, $4, $5, $6, $7, $7)",
@@ -19,22 +19,22 @@ Tarvo::UserJson PgStore::Register(const NewUser& user) {
 }
 
 // The bonus goes to the first login of each UTC day. The row lock makes two simultaneous
-// logins, through any processes, agree on which one got it: the second reads the first's date.
+// logins, through any processes, agree on which one got it: the second waits for the first and
+// then reads the date it wrote.
 std::optional<Tarvo::UserJson> PgStore::Login(const std::string& generateId, const std::string& appVer,
                                               const std::string& model) {
   if (generateId.empty()) return std::nullopt;
-  return Transact([&](pqxx::work& tx) -> std::optional<Tarvo::UserJson> {
-    std::string today = UtcToday();
-    auto found = tx.exec_params("SELECT public_id, bonus_date FROM users WHERE generate_id = $1 FOR UPDATE",
-                                PgText(generateId));
-    if (found.empty()) return std::nullopt;
-    std::string publicId = found[0][0].as<std::string>();
-    bool bonus = found[0][1].as<std::string>() != today;
-    tx.exec_params("UPDATE users SET app_ver = $2, model = $3, bonus_date = $4, update_time = $5"
-                   " WHERE generate_id = $1",
-                   generateId, PgText(appVer), PgText(model), today, UtcNow());
-    return UserReply(generateId, std::move(publicId), bonus ? 1 : 0);
+  std::string today = UtcToday();
+  auto found = Once(Repeat::Write, [&](pqxx::transaction_base& tx) {
+    return tx.exec_params(
+        "WITH old AS (SELECT id, public_id, bonus_date FROM users WHERE generate_id = $1 FOR UPDATE)"
+        " UPDATE users SET app_ver = $2, model = $3, bonus_date = $4, update_time = $5 FROM old"
+        " WHERE users.id = old.id RETURNING old.public_id, old.bonus_date",
+        PgText(generateId), PgText(appVer), PgText(model), today, UtcNow());
   });
+  if (found.empty()) return std::nullopt;
+  bool bonus = found[0][1].as<std::string>() != today;
+  return UserReply(generateId, found[0][0].as<std::string>(), bonus ? 1 : 0);
 }
 
 // Deleting an account removes everything the user's id links to, not just the user row. The
@@ -60,12 +60,12 @@ bool PgStore::DeleteUser(const std::string& generateId) {
 
 bool PgStore::UserExists(const std::string& generateId) {
   if (generateId.empty()) return false;
-  return Transact([&](pqxx::work& tx) {
+  return Once(Repeat::Read, [&](pqxx::transaction_base& tx) {
     return !tx.exec_params("SELECT 1 FROM users WHERE generate_id = $1", PgText(generateId)).empty();
   });
 }
 
-bool PgStore::LockUsers(pqxx::work& tx, const std::vector<std::string_view>& users) {
+bool PgStore::LockUsers(pqxx::transaction_base& tx, const std::vector<std::string_view>& users) {
   for (std::string_view user : users) {
     if (tx.exec_params("SELECT 1 FROM users WHERE generate_id = $1 FOR SHARE", PgText(std::string(user))).empty())
       return false;
