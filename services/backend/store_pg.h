@@ -15,8 +15,7 @@ namespace backend {
 
 class PgStore final : public Store {
  public:
-  // Connections per process; a few back-ends together stay well inside a server's default
-  // of 100.
+  // Connections per process: four back-ends together stay inside a server's default of 100.
   static constexpr size_t kConnections = 24;
 
   PgStore(const std::string& address, const std::string& seedPath);
