@@ -93,7 +93,8 @@ TEST_F(PostgresTest, ADatabaseWithOtherTablesOfTheSameNamesStopsTheStart) {
 TEST_F(PostgresTest, DroppedConnectionsAreReopened) {
   std::string id = RegisterUser();
   ASSERT_TRUE(Post("History", "InsertKifu", KifuForm(id)).Ok());
-  pg_->Query("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '" + pg_->Name() +
+  // Waits (up to 10 s each) until the sessions are gone, so their sockets are closed by now.
+  pg_->Query("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity WHERE datname = '" + pg_->Name() +
              "' AND pid <> pg_backend_pid()");
   for (int i = 0; i < 3; ++i) {
     EXPECT_TRUE(Post("User", "Login", {{"generateId", id}, {"appVer", "1"}, {"model", "m"}}).Ok());
