@@ -115,6 +115,9 @@ TEST_F(SharedDatabaseTest, ReportsThroughOneBackEndRacingADeletionThroughTheOthe
 TEST_F(SharedDatabaseTest, IdsHandedOutByBothBackEndsAtOnceAreAllDistinct) {
   constexpr int kThreads = 8;
   constexpr int kEach = 25;
+  // The first request of the process, alone: httplib's own lazily made statics are built where
+  // the thread sanitizer cannot see their guard.
+  Register(0);
   std::vector<std::vector<std::pair<std::string, std::string>>> ids(kThreads);
   std::latch start(kThreads);
   std::vector<std::thread> threads;
@@ -138,7 +141,7 @@ TEST_F(SharedDatabaseTest, IdsHandedOutByBothBackEndsAtOnceAreAllDistinct) {
   }
   EXPECT_EQ(generateIds.size(), size_t{kThreads * kEach});
   EXPECT_EQ(publicIds.size(), size_t{kThreads * kEach});
-  EXPECT_EQ(Rows("SELECT COUNT(DISTINCT id) FROM users"), kThreads * kEach);
+  EXPECT_EQ(Rows("SELECT COUNT(DISTINCT id) FROM users"), kThreads * kEach + 1);
   EXPECT_EQ(Rows("SELECT COUNT(DISTINCT id) FROM hst_kifu"), kThreads * kEach);
 }
 
