@@ -1,32 +1,14 @@
 // chess-backend --import: a SQLite database moved whole into an empty PostgreSQL one.
 #ifdef CHESS_BACKEND_EXE
 
-#include <sys/wait.h>
-
-#include <cstdio>
-
 #include "services/backend/store_tables.h"
 #include "tests/backend/backend_fixture.h"
+#include "tests/backend/run_backend.h"
 
 namespace backend_test {
 namespace {
 
-struct Outcome {
-  int status = -1;
-  std::string output;
-};
-
-Outcome RunBackend(const std::string& args) {
-  Outcome run;
-  FILE* pipe = popen(("'" + std::string(CHESS_BACKEND_EXE) + "' " + args + " 2>&1").c_str(), "r");
-  if (!pipe) return run;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) run.output.append(buffer, n);
-  int status = pclose(pipe);
-  run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return run;
-}
+Outcome RunBackend(const std::string& args) { return backend_test::RunBackend(CHESS_BACKEND_EXE, args); }
 
 using Rows = std::vector<std::vector<std::optional<std::string>>>;
 

@@ -11,6 +11,7 @@
 #include "services/backend/database_address.h"
 #include "services/backend/store.h"
 #include "tests/backend/backend_fixture.h"
+#include "tests/backend/run_backend.h"
 
 namespace backend_test {
 namespace {
@@ -69,6 +70,18 @@ TEST(PostgresStart, AnUnreachableDatabaseStopsTheStartSayingWhatToCheckButNotThe
     EXPECT_EQ(message.find("s3cret"), std::string::npos) << message;
   }
 }
+
+#ifdef CHESS_BACKEND_EXE
+// The executable's own words on the same refusal: what to check, and no password anywhere.
+TEST(PostgresStart, TheBackEndRefusesToStartWithoutItsDatabaseAndExitsWithAnError) {
+  std::string address = "postgresql://chess:s3cret@127.0.0.1:" + std::to_string(ClosedPort()) + "/chess";
+  Outcome run = RunBackend(CHESS_BACKEND_EXE, "--port 0 --db '" + address + "'");
+  EXPECT_EQ(run.status, 1) << run.output;
+  EXPECT_NE(run.output.find("cannot reach the PostgreSQL database"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("s3cret"), std::string::npos) << run.output;
+  EXPECT_EQ(run.output.find("listening on"), std::string::npos) << run.output;
+}
+#endif
 
 class PostgresTest : public BackendTest {
  protected:
