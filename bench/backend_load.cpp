@@ -1,10 +1,12 @@
 // Loopback load on chess-backend: 8 client threads post Login or InsertKifu as fast as the
 // server answers (requests per second, median and worst latency of a burst); normal requests
 // while 200 slow clients trickle their headers; and new against kept-alive connections among
-// 200 mixed clients (p50 and p99 latencies); and normal requests among a thousand connections that
-// trickle their headers, trickle their body or sit idle.
+// 200 mixed clients (p50 and p99 latencies); normal requests among a thousand connections that
+// trickle their headers, trickle their body or sit idle. Then, in a section of its own, the storage
+// engines: the same load on back-end processes over SQLite and over PostgreSQL, one or two back-ends.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <pqxx/pqxx>
 #include <netinet/in.h>
 #include <stdlib.h>
 #include <sys/resource.h>
@@ -24,6 +26,7 @@
 
 #include "services/backend/server.h"
 #include "servicekit/records/records.h"
+#include "tests/support/server_process.h"
 
 namespace {
 
@@ -345,5 +348,127 @@ BENCHMARK(BM_LoginAmidAThousandSlowConnections)
     ->Iterations(1)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
+// ---------------------------------------------------------------------------------------------
+// Storage engines: the same Login and InsertKifu load on chess-backend processes over SQLite and
+// over PostgreSQL, with one back-end or with two sharing one PostgreSQL database (the client
+// threads spread over them as a load balancer would). The PostgreSQL cases need a server whose
+// connection URI is in CHESS_TEST_POSTGRES (scripts/with_postgres starts one); they make a
+// database of their own on it and drop it afterwards.
+
+namespace engines {
+
+enum Engine { kSqlite = 0, kPostgres = 1 };
+
+// The server's database `name`: the URI with its path replaced.
+std::string WithDatabase(const std::string& server, const std::string& name) {
+  size_t authority = server.find("://") + 3;
+  size_t path = server.find_first_of("/?", authority);
+  return server.substr(0, path) + "/" + name;
+}
+
+void Admin(const std::string& server, const std::string& sql) {
+  pqxx::connection connection(server);
+  pqxx::nontransaction tx(connection);
+  tx.exec(sql);
+}
+
+struct Backends {
+  std::filesystem::path dir;
+  std::string pgServer;
+  std::string pgName;
+  std::vector<std::unique_ptr<test_support::ServerProcess>> processes;
+  std::vector<int> ports;
+  std::vector<std::string> users;
+
+  Backends(Engine engine, int count, int clients) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "backend-bench-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+    dir = pattern;
+    std::string db = (dir / "backend.sqlite3").string();
+    if (engine == kPostgres) {
+      pgServer = std::getenv("CHESS_TEST_POSTGRES");
+      pgName = "chess_bench_" + std::to_string(::getpid());
+      Admin(pgServer, "DROP DATABASE IF EXISTS " + pgName);
+      Admin(pgServer, "CREATE DATABASE " + pgName);
+      db = WithDatabase(pgServer, pgName);
+    }
+    for (int i = 0; i < count; ++i) {
+      processes.push_back(std::make_unique<test_support::ServerProcess>(
+          CHESS_BACKEND_EXE, std::vector<std::string>{"--port", "0", "--db", db}));
+      ports.push_back(processes.back()->Port());
+    }
+    httplib::Client client("127.0.0.1", ports[0]);
+    for (int i = 0; i < clients; ++i) {
+      auto res = client.Post("/Android/User/Register", "language=English&appVer=1.0&model=bench",
+                             "application/x-www-form-urlencoded");
+      auto reply = Tarvo3::Mvc::Core::MessagePack::Deserialize<Tarvo::UserJson>(res->body);
+      users.push_back(*reply->user->generateId);
+    }
+  }
+  ~Backends() {
+    processes.clear();
+    if (!pgName.empty()) Admin(pgServer, "DROP DATABASE IF EXISTS " + pgName + " WITH (FORCE)");
+    std::filesystem::remove_all(dir);
+  }
+};
+
+// Client thread t, one user of its own, posts to back-end t % N over a kept-alive connection,
+// 250 requests each.
+void RunLoad(benchmark::State& state, const char* path, std::string (*body)(const std::string&)) {
+  auto engine = static_cast<Engine>(state.range(0));
+  int count = static_cast<int>(state.range(1));
+  int clients = static_cast<int>(state.range(2));
+  if (engine == kPostgres && !std::getenv("CHESS_TEST_POSTGRES")) {
+    state.SkipWithError("no PostgreSQL server: run under scripts/with_postgres");
+    return;
+  }
+  Backends backends(engine, count, clients);
+  std::vector<double> latencies;
+  int64_t total = 0;
+  int64_t failures = 0;
+  for (auto _ : state) {
+    std::vector<std::vector<double>> perThread(static_cast<size_t>(clients));
+    std::vector<int64_t> failed(static_cast<size_t>(clients), 0);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < clients; ++t) {
+      threads.emplace_back([&, t] {
+        httplib::Client client("127.0.0.1", backends.ports[static_cast<size_t>(t % count)]);
+        client.set_keep_alive(true);
+        client.set_tcp_nodelay(true);
+        std::string form = body(backends.users[static_cast<size_t>(t)]);
+        for (int i = 0; i < kRequestsPerThread; ++i) {
+          auto start = std::chrono::steady_clock::now();
+          auto res = client.Post(path, form, "application/x-www-form-urlencoded");
+          perThread[t].push_back(Milliseconds(start));
+          if (!res || res->status != 200) ++failed[t];
+        }
+      });
+    }
+    for (auto& th : threads) th.join();
+    for (int t = 0; t < clients; ++t) {
+      latencies.insert(latencies.end(), perThread[t].begin(), perThread[t].end());
+      failures += failed[t];
+    }
+    total += int64_t{clients} * kRequestsPerThread;
+  }
+  state.counters["requests/s"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+  state.counters["median_ms"] = Percentile(latencies, 0.5);
+  state.counters["p99_ms"] = Percentile(latencies, 0.99);
+  state.counters["failures"] = static_cast<double>(failures);
+}
+
+void BM_EngineLogin(benchmark::State& state) { RunLoad(state, "/Android/User/Login", LoginBody); }
+void BM_EngineInsertKifu(benchmark::State& state) { RunLoad(state, "/Android/History/InsertKifu", KifuBody); }
+
+void EngineCases(benchmark::internal::Benchmark* b) {
+  b->ArgNames({"postgres", "backends", "clients"});
+  for (int clients : {8, 32}) b->Args({kSqlite, 1, clients})->Args({kPostgres, 1, clients})->Args({kPostgres, 2, clients});
+  b->Iterations(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_EngineLogin)->Apply(EngineCases);
+BENCHMARK(BM_EngineInsertKifu)->Apply(EngineCases);
+
+}  // namespace engines
 
 }  // namespace

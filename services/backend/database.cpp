@@ -50,6 +50,8 @@ void Statement::Run() {
   }
 }
 
+int Statement::Columns() const { return sqlite3_column_count(stmt_); }
+
 int64_t Statement::Int(int column) const { return sqlite3_column_int64(stmt_, column); }
 
 std::optional<std::string> Statement::Text(int column) const {
@@ -59,8 +61,9 @@ std::optional<std::string> Statement::Text(int column) const {
   return std::string(text ? text : "", static_cast<size_t>(size));
 }
 
-Database::Database(const std::string& path) {
-  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+Database::Database(const std::string& path, Mode mode) {
+  int flags = (mode == Mode::ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+              SQLITE_OPEN_NOMUTEX;
   if (sqlite3_open_v2(path.c_str(), &db_, flags, nullptr) != SQLITE_OK) {
     std::string message = "open " + path + ": " + (db_ ? sqlite3_errmsg(db_) : "out of memory");
     sqlite3_close(db_);
@@ -68,6 +71,7 @@ Database::Database(const std::string& path) {
   }
   // Several connections share the file; waiting beats failing a request on a brief lock.
   sqlite3_busy_timeout(db_, 10000);
+  if (mode == Mode::ReadOnly) return;
   // In WAL mode NORMAL keeps every commit across a crash of the service; only a power cut can
   // drop the last few, and never corrupts the file.
   try {

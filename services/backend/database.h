@@ -4,19 +4,15 @@
 
 #include <cstdint>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "services/backend/store_error.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
 
 namespace backend {
-
-class DatabaseError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 class Statement {
  public:
@@ -34,6 +30,7 @@ class Statement {
   bool Step();
   void Run();
 
+  int Columns() const;
   int64_t Int(int column) const;
   std::optional<std::string> Text(int column) const;
 
@@ -44,7 +41,9 @@ class Statement {
 
 class Database {
  public:
-  explicit Database(const std::string& path);
+  enum class Mode { ReadWrite, ReadOnly };
+  // ReadWrite creates a missing file; ReadOnly opens an existing one as it is, untouched.
+  explicit Database(const std::string& path, Mode mode = Mode::ReadWrite);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;

@@ -97,9 +97,9 @@ std::string RefusalReply() {
 
 BackendServer::BackendServer(ServerOptions options)
     : options_(std::move(options)),
-      store_(options_.dbPath, options_.seedPath),
+      store_(OpenStore(options_.dbPath, options_.seedPath)),
       http_(std::make_unique<GuardedServer>(options_.limits)) {
-  store_.SetLog([this](std::string_view line) { Log(line); });
+  store_->SetLog([this](std::string_view line) { Log(line); });
   Route();
   loop_ = std::make_unique<ConnectionLoop>(
       options_.limits, kMaxBodyBytes, kWorkerThreads,
@@ -160,7 +160,7 @@ void BackendServer::Route() {
     size_t mark = req.target.find('?');
     std::string_view query = mark == std::string::npos ? std::string_view() : std::string_view(req.target).substr(mark + 1);
     try {
-      res.status = CollectHit(store_, query);
+      res.status = CollectHit(*store_, query);
     } catch (const std::exception& e) {
       Log(std::string("error in ") + kCollectPath + ": " + e.what());
       res.status = 500;
@@ -184,7 +184,7 @@ void BackendServer::Handle(const Action& action, const std::string& body,
                            httplib::Response& res) {
   try {
     Form form = Form::Parse(body);
-    res.set_content(action.handle(store_, form), kContentType);
+    res.set_content(action.handle(*store_, form), kContentType);
   } catch (const FormError& e) {
     res.set_content(ErrorReply(e.what()), kContentType);
   } catch (const std::exception& e) {

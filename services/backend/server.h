@@ -19,7 +19,7 @@ class ConnectionLoop;
 struct ServerOptions {
   std::string host = "127.0.0.1";
   int port = 0;  // 0: any free port
-  std::string dbPath;
+  std::string dbPath;  // a SQLite file or a PostgreSQL connection string (OpenStore)
   std::string seedPath;
   // Where request lines and errors go; stderr when unset.
   std::function<void(std::string_view)> log;
@@ -48,7 +48,7 @@ class BackendServer {
   void Stop();
 
   int Port() const { return port_; }
-  Store& GetStore() { return store_; }
+  Store& GetStore() { return *store_; }
 
  private:
   void Route();
@@ -56,7 +56,7 @@ class BackendServer {
   void Log(std::string_view line) const;
 
   ServerOptions options_;
-  Store store_;
+  std::unique_ptr<Store> store_;
   std::unique_ptr<GuardedServer> http_;
   // After what its threads use, so that they are joined first.
   std::unique_ptr<ConnectionLoop> loop_;

@@ -4,14 +4,14 @@
 
 #include <cstdint>
 #include <functional>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "services/backend/connection_pool.h"
+#include "services/backend/store_error.h"
 #include "servicekit/records/records.h"
 
 namespace backend {
@@ -93,13 +93,13 @@ struct OnlineServers {
   int32_t friendServerNo = 0;
 };
 
+// What the actions and the collector need from storage. Two engines implement it: SQLite, one
+// file that serves one process (the default), and PostgreSQL, one database that several
+// back-end processes share. Both keep the same tables and the same promises: every value is
+// bound, and a report is written only if its user still exists at the moment it commits.
 class Store {
  public:
-  // Opens (or creates) the database, makes the schema and, when the served tables are all
-  // empty, runs the seed script. An empty seed path skips seeding. The house-ad creatives have
-  // a seed of their own, "house_ads.sql" beside the main one, run whenever their table is
-  // empty, so a database made before house ads existed gets them too.
-  Store(const std::string& dbPath, const std::string& seedPath);
+  virtual ~Store() = default;
 
   // Where the store reports what it got past without failing the request; silent when unset.
   // Set before serving.
@@ -107,51 +107,53 @@ class Store {
 
   // Users. A login or deletion with an unknown id yields no value. A login whose bookkeeping
   // (versions, bonus day) cannot be written still answers, without the bonus.
-  Tarvo::UserJson Register(const NewUser& user);
-  std::optional<Tarvo::UserJson> Login(const std::string& generateId, const std::string& appVer,
-                                       const std::string& model);
-  bool DeleteUser(const std::string& generateId);
-  bool UserExists(const std::string& generateId);
+  virtual Tarvo::UserJson Register(const NewUser& user) = 0;
+  virtual std::optional<Tarvo::UserJson> Login(const std::string& generateId, const std::string& appVer,
+                                               const std::string& model) = 0;
+  virtual bool DeleteUser(const std::string& generateId) = 0;
+  virtual bool UserExists(const std::string& generateId) = 0;
 
   // What the game reads.
-  std::vector<std::optional<Tarvo::GeneralDto>> GeneralRows();
-  std::vector<std::optional<Tarvo::Ad::AdDto>> AdRows();
-  std::vector<std::optional<Tarvo::IncentiveDto>> IncentiveRows();
-  OnlineServers Online();
+  virtual std::vector<std::optional<Tarvo::GeneralDto>> GeneralRows() = 0;
+  virtual std::vector<std::optional<Tarvo::Ad::AdDto>> AdRows() = 0;
+  virtual std::vector<std::optional<Tarvo::IncentiveDto>> IncentiveRows() = 0;
+  virtual OnlineServers Online() = 0;
   // The active creatives whose click link is http(s), by id.
-  std::vector<std::optional<Tarvo::Ad::HouseAdDto>> HouseAds();
+  virtual std::vector<std::optional<Tarvo::Ad::HouseAdDto>> HouseAds() = 0;
 
   // What the game reports. A report of a user that does not exist (never did, or was deleted
   // while the report was on its way) is not written: false.
-  void InsertAdvertisingId(const std::string& advertisingId);
-  bool InsertReferrer(const Referrer& referrer);
-  bool InsertFeedback(const Feedback& feedback);
-  bool InsertKifu(const Kifu& kifu);
-  bool InsertNetPlay(const NetPlay& netPlay);
-  bool InsertKnightTour(const KnightTour& tour);
-  HouseAdEventResult InsertHouseAdEvent(const HouseAdEvent& event);
+  virtual void InsertAdvertisingId(const std::string& advertisingId) = 0;
+  virtual bool InsertReferrer(const Referrer& referrer) = 0;
+  virtual bool InsertFeedback(const Feedback& feedback) = 0;
+  virtual bool InsertKifu(const Kifu& kifu) = 0;
+  virtual bool InsertNetPlay(const NetPlay& netPlay) = 0;
+  virtual bool InsertKnightTour(const KnightTour& tour) = 0;
+  virtual HouseAdEventResult InsertHouseAdEvent(const HouseAdEvent& event) = 0;
   // Hits carry no user of ours (the device id is the analytics client's), so none is checked.
-  void InsertAnalyticsHit(const AnalyticsHit& hit);
+  virtual void InsertAnalyticsHit(const AnalyticsHit& hit) = 0;
   // Every hit kept, oldest first (tests and operators).
-  std::vector<AnalyticsHit> AnalyticsHits();
+  virtual std::vector<AnalyticsHit> AnalyticsHits() = 0;
 
   // For tests and operators: rows in a table the service writes.
-  int64_t Count(const std::string& table);
+  virtual int64_t Count(const std::string& table) = 0;
+
+ protected:
+  void Log(std::string_view line) const {
+    if (log_) log_(line);
+  }
 
  private:
-  void CreateSchema(Database& db);
-  void SeedIfEmpty(Database& db, const std::string& seedPath);
-  void SeedHouseAdsIfEmpty(Database& db, const std::string& seedPath);
-  // One write statement, its values bound in order.
-  template <class... Values>
-  bool Insert(const std::vector<std::string_view>& users, std::string_view sql, const Values&... values);
-
-  ConnectionPool pool_;
   std::function<void(std::string_view)> log_;
-  // Writers queue here rather than in SQLite's busy handler, whose sleeps would add tens of
-  // milliseconds under load; readers never wait for it.
-  std::mutex write_;
 };
+
+// Opens (or creates) the database that `db` names: a PostgreSQL connection string (see
+// IsPostgresAddress) or else the path of a SQLite file. Makes the schema and, when the served
+// tables are all empty, runs the seed script; an empty seed path skips seeding. The house-ad
+// creatives have a seed of their own, "house_ads.sql" beside the main one, run whenever their
+// table is empty, so a database made before house ads existed gets them too. Throws
+// DatabaseError, with what to do, for a database it cannot reach or read.
+std::unique_ptr<Store> OpenStore(const std::string& db, const std::string& seedPath);
 
 // True for an absolute http or https address with a host: the only links a creative may open.
 bool IsWebLink(std::string_view url);

@@ -6,9 +6,9 @@
 namespace backend_test {
 namespace {
 
-class ActionsTest : public BackendTest {};
+class ActionsTest : public BackendEngineTest {};
 
-TEST_F(ActionsTest, RegisterIssuesLongRandomIdsAndLoginFindsTheUser) {
+TEST_P(ActionsTest, RegisterIssuesLongRandomIdsAndLoginFindsTheUser) {
   Reply reg = Post("User", "Register", {{"language", "Japanese"}, {"appVer", "1.2"}, {"model", "SO-41"}});
   ASSERT_TRUE(reg.Ok());
   auto user = reg.As<Tarvo::UserJson>();
@@ -28,7 +28,7 @@ TEST_F(ActionsTest, RegisterIssuesLongRandomIdsAndLoginFindsTheUser) {
   EXPECT_EQ(again.loginBonus, 0);
 }
 
-TEST_F(ActionsTest, DeleteAccountRemovesTheUserAndWhatTheirIdLinks) {
+TEST_P(ActionsTest, DeleteAccountRemovesTheUserAndWhatTheirIdLinks) {
   std::string id = RegisterUser();
   std::string other = RegisterUser();
   ASSERT_TRUE(Post("History", "InsertKifu", KifuForm(id)).Ok());
@@ -49,7 +49,7 @@ TEST_F(ActionsTest, DeleteAccountRemovesTheUserAndWhatTheirIdLinks) {
   EXPECT_EQ(GetStore().Count("users"), 1);
 }
 
-TEST_F(ActionsTest, SettingsRowsTheGameReliesOnAreSeeded) {
+TEST_P(ActionsTest, SettingsRowsTheGameReliesOnAreSeeded) {
   Reply reply = Post("General", "GetGeneralList");
   ASSERT_TRUE(reply.Ok());
   auto list = reply.As<Tarvo::GeneralJson>().generalList;
@@ -64,7 +64,7 @@ TEST_F(ActionsTest, SettingsRowsTheGameReliesOnAreSeeded) {
   EXPECT_LT(view.int3, 52);  // online play is offered to the current app
 }
 
-TEST_F(ActionsTest, AdCampaignAndOnlineListsAreServed) {
+TEST_P(ActionsTest, AdCampaignAndOnlineListsAreServed) {
   auto ads = Post("Ad", "GetAdList").As<Tarvo::Ad::AdJson>();
   ASSERT_TRUE(ads.Succeeded() && ads.adList);
   EXPECT_GE(ads.adList->size(), 1u);
@@ -88,7 +88,7 @@ TEST_F(ActionsTest, AdCampaignAndOnlineListsAreServed) {
 }
 
 // Every reporting action answers with an empty error and leaves exactly one row.
-TEST_F(ActionsTest, ReportsAreStored) {
+TEST_P(ActionsTest, ReportsAreStored) {
   std::string id = RegisterUser();
   struct Case {
     std::string service, action, table;
@@ -114,18 +114,15 @@ TEST_F(ActionsTest, ReportsAreStored) {
 }
 
 // A long game's record is far larger than the small forms most services expect.
-TEST_F(ActionsTest, LongGameRecordsAreStoredWhole) {
+TEST_P(ActionsTest, LongGameRecordsAreStoredWhole) {
   std::string id = RegisterUser();
   std::string kifu;
   while (kifu.size() < 40000) kifu += "Pe2_Pe4 Ng8_Nf6 Qd1_Qh5_Pf7 ";
   ASSERT_TRUE(Post("History", "InsertKifu", KifuForm(id, kifu)).Ok());
-  backend::Database db(DbPath());
-  auto row = db.Prepare("SELECT kifu FROM hst_kifu");
-  ASSERT_TRUE(row.Step());
-  EXPECT_EQ(row.Text(0), kifu);
+  EXPECT_EQ(Column("SELECT kifu FROM hst_kifu"), std::vector<std::string>{kifu});
 }
 
-TEST_F(ActionsTest, RequestLogNamesPathAndStatusButNoIdsOrBodies) {
+TEST_P(ActionsTest, RequestLogNamesPathAndStatusButNoIdsOrBodies) {
   std::string id = RegisterUser();
   ASSERT_TRUE(Post("History", "InsertKifu", KifuForm(id, "secret-move-text")).Ok());
   // Each request's line is written by its own worker once its reply is out, so the two lines may
@@ -141,12 +138,14 @@ TEST_F(ActionsTest, RequestLogNamesPathAndStatusButNoIdsOrBodies) {
   }
 }
 
-TEST_F(ActionsTest, UnknownPathsAndDoubledSlashes) {
+TEST_P(ActionsTest, UnknownPathsAndDoubledSlashes) {
   EXPECT_EQ(PostRaw("/Android/User/Nope", "").status, 404);
   EXPECT_EQ(PostRaw("/Android/User/Nope", "").Error(), "unknown action");
   // Base addresses joined to service paths by hand may carry a doubled slash.
   EXPECT_TRUE(PostRaw("/Android//General//GetGeneralList", "").Ok());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, ActionsTest, kEngines, EngineName);
 
 }  // namespace
 }  // namespace backend_test

@@ -1,4 +1,5 @@
-// A real back-end on a free loopback port with its database in a fresh temporary folder.
+// A real back-end on a free loopback port with its database in a fresh temporary folder, or in a
+// fresh database of the PostgreSQL test cluster for the suites that run on both engines.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,8 +16,10 @@
 #include <utility>
 #include <vector>
 
+#include "services/backend/database.h"
 #include "services/backend/server.h"
 #include "servicekit/records/records.h"
+#include "tests/backend/pg_test_database.h"
 
 namespace backend_test {
 
@@ -41,23 +44,56 @@ struct Reply {
 
 inline std::string SeedPath() { return std::string(CHESS_ASSETS_DIR) + "/backend/seed.sql"; }
 
+inline std::string EncodeForm(const Fields& fields) {
+  std::string body;
+  for (const auto& [name, value] : fields) {
+    if (!body.empty()) body += '&';
+    body += httplib::detail::encode_query_param(name) + "=" + httplib::detail::encode_query_param(value);
+  }
+  return body;
+}
+
+// PostgresRepeatableRead: a database whose operator made repeatable read its default, which the
+// back-end must not inherit (a deletion would then miss the reports that committed while it
+// waited).
+enum class Engine { Sqlite, Postgres, PostgresRepeatableRead };
+
+inline std::string EngineName(const ::testing::TestParamInfo<Engine>& info) {
+  switch (info.param) {
+    case Engine::Sqlite: return "Sqlite";
+    case Engine::Postgres: return "Postgres";
+    case Engine::PostgresRepeatableRead: return "PostgresRepeatableRead";
+  }
+  return "";
+}
+
 class BackendTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "backend-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+    if (engine() != Engine::Sqlite) {
+      auto server = PostgresServer();
+      if (!server) GTEST_SKIP() << kPostgresSkipped;
+      pg_.emplace(*server);
+      if (engine() == Engine::PostgresRepeatableRead)
+        pg_->Exec("ALTER DATABASE " + pg_->Name() + " SET default_transaction_isolation = 'repeatable read'");
+    }
     StartServer();
   }
 
   void TearDown() override {
     server_.reset();
+    pg_.reset();
     std::filesystem::remove_all(dir_);
   }
 
+  virtual Engine engine() const { return Engine::Sqlite; }
+
   void StartServer() {
     backend::ServerOptions options;
-    options.dbPath = DbPath();
+    options.dbPath = DbAddress();
     options.seedPath = SeedPath();
     options.log = [this](std::string_view line) {
       std::lock_guard lock(logMutex_);
@@ -74,7 +110,34 @@ class BackendTest : public ::testing::Test {
   }
 
   std::string DbPath() const { return (dir_ / "backend.sqlite3").string(); }
+  // What --db would name: the SQLite file, or the test's PostgreSQL database.
+  std::string DbAddress() const { return pg_ ? pg_->Address() : DbPath(); }
   backend::Store& GetStore() { return server_->GetStore(); }
+
+  // SQL straight on the database, beside the server, as an operator would run it.
+  void Exec(const std::string& sql) {
+    if (!pg_) {
+      backend::Database(DbPath()).ExecScript(sql);
+      return;
+    }
+    try {
+      pg_->Exec(sql);
+    } catch (const pqxx::sql_error& e) {
+      throw backend::DatabaseError(e.what());
+    }
+  }
+  // The first column of every row, NULL as "<null>".
+  std::vector<std::string> Column(const std::string& sql) {
+    std::vector<std::string> out;
+    if (pg_) {
+      for (const auto& row : pg_->Query(sql)) out.push_back(row.at(0).value_or("<null>"));
+      return out;
+    }
+    backend::Database db(DbPath());
+    auto rows = db.Prepare(sql);
+    while (rows.Step()) out.push_back(rows.Text(0).value_or("<null>"));
+    return out;
+  }
 
   Reply Post(const std::string& service, const std::string& action, const Fields& fields = {}) {
     return PostRaw("/Android/" + service + "/" + action, Encode(fields));
@@ -88,15 +151,7 @@ class BackendTest : public ::testing::Test {
     return Reply{res->status, res->body};
   }
 
-  static std::string Encode(const Fields& fields) {
-    std::string body;
-    for (const auto& [name, value] : fields) {
-      if (!body.empty()) body += '&';
-      body += httplib::detail::encode_query_param(name) + "=" +
-              httplib::detail::encode_query_param(value);
-    }
-    return body;
-  }
+  static std::string Encode(const Fields& fields) { return EncodeForm(fields); }
 
   // A fresh registered user's id.
   std::string RegisterUser() {
@@ -128,8 +183,18 @@ class BackendTest : public ::testing::Test {
   // The server's log callback writes these from its threads, so they outlive the server.
   std::mutex logMutex_;
   std::vector<std::string> log_;
+  std::optional<PgTestDatabase> pg_;
   std::unique_ptr<backend::BackendServer> server_;
 };
+
+// The suites that hold for both engines: TEST_P on a fixture derived from this, and
+// INSTANTIATE_TEST_SUITE_P(Engines, Suite, kEngines, EngineName).
+class BackendEngineTest : public BackendTest, public ::testing::WithParamInterface<Engine> {
+ protected:
+  Engine engine() const override { return GetParam(); }
+};
+
+inline const auto kEngines = ::testing::Values(Engine::Sqlite, Engine::Postgres);
 
 // Complete, valid forms of the reporting actions for a user.
 inline Fields KifuForm(const std::string& id, const std::string& kifu = "Pe2_Pe4 Pe7_Pe5") {

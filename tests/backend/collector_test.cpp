@@ -8,7 +8,7 @@
 
 namespace {
 
-class CollectorTest : public backend_test::BackendTest {
+class CollectorTest : public backend_test::BackendEngineTest {
  protected:
   int Get(const std::string& target) {
     httplib::Client client("127.0.0.1", port_);
@@ -19,7 +19,7 @@ class CollectorTest : public backend_test::BackendTest {
   }
 };
 
-TEST_F(CollectorTest, KeepsAHitWithItsDecodedFields) {
+TEST_P(CollectorTest, KeepsAHitWithItsDecodedFields) {
   EXPECT_EQ(Get("/collect?v=1&ul=Japanese&t=appview&sr=1080x1920&an=Chess+Game&a=123456789&tid=UA-1"
                 "&aid=com.example.chess&cid=dev%2Did&_u=.sB&av=1.0&_v=ma1b3&cd=Game%20Net+Play%E3%81%82"
                 "&qt=2500&z=185"),
@@ -34,7 +34,7 @@ TEST_F(CollectorTest, KeepsAHitWithItsDecodedFields) {
   EXPECT_EQ(GetStore().Count("analytics_hits"), 1);
 }
 
-TEST_F(CollectorTest, RefusesHitsWithoutTheirRequiredFieldsOrWithBrokenEscapes) {
+TEST_P(CollectorTest, RefusesHitsWithoutTheirRequiredFieldsOrWithBrokenEscapes) {
   const std::string full = "v=1&tid=UA-1&cid=c&t=event";
   for (const char* drop : {"v=1&", "tid=UA-1&", "cid=c&", "&t=event"}) {
     std::string query = full;
@@ -49,7 +49,7 @@ TEST_F(CollectorTest, RefusesHitsWithoutTheirRequiredFieldsOrWithBrokenEscapes) 
   EXPECT_EQ(GetStore().AnalyticsHits()[0].Find("ea"), "");
 }
 
-TEST_F(CollectorTest, TheDeviceIdStaysOutOfTheServersLog) {
+TEST_P(CollectorTest, TheDeviceIdStaysOutOfTheServersLog) {
   ASSERT_EQ(Get("/collect?v=1&tid=UA-1&cid=secret-device&t=appview"), 200);
   auto lines = LogLinesOnceContaining("GET /collect 200");
   bool seen = false;
@@ -59,5 +59,7 @@ TEST_F(CollectorTest, TheDeviceIdStaysOutOfTheServersLog) {
   }
   EXPECT_TRUE(seen);
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, CollectorTest, backend_test::kEngines, backend_test::EngineName);
 
 }  // namespace

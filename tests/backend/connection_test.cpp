@@ -318,7 +318,7 @@ TEST_F(ConnectionTest, AnUnwritableDatabaseFolderStopsTheStartSayingSo) {
   if (child == 0) {
     if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
     try {
-      backend::Store store((folder / "backend.sqlite3").string(), "");
+      auto store = backend::OpenStore((folder / "backend.sqlite3").string(), "");
       _exit(4);
     } catch (const std::exception& e) {
       std::string message = e.what();

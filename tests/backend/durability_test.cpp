@@ -10,9 +10,9 @@
 namespace backend_test {
 namespace {
 
-class DurabilityTest : public BackendTest {};
+class DurabilityTest : public BackendEngineTest {};
 
-TEST_F(DurabilityTest, UsersAndReportsSurviveARestartAndSeedingIsNotRepeated) {
+TEST_P(DurabilityTest, UsersAndReportsSurviveARestartAndSeedingIsNotRepeated) {
   std::string id = RegisterUser();
   ASSERT_TRUE(Post("History", "InsertKifu", KifuForm(id)).Ok());
   int64_t settings = GetStore().Count("general");
@@ -29,14 +29,16 @@ TEST_F(DurabilityTest, UsersAndReportsSurviveARestartAndSeedingIsNotRepeated) {
 
 // With the disk full, a login's own write fails; the player still gets in, and the day's bonus
 // waits for a login that can record it.
-TEST_F(DurabilityTest, LoginAnswersWhenItsBookkeepingCannotBeWritten) {
+TEST_P(DurabilityTest, LoginAnswersWhenItsBookkeepingCannotBeWritten) {
   std::string id = RegisterUser();
   Fields login = {{"generateId", id}, {"appVer", "2.0"}, {"model", "m"}};
-  {
-    backend::Database db(DbPath());
-    db.ExecScript("UPDATE users SET bonus_date = '2000-01-01';"
-                  "CREATE TRIGGER disk_full BEFORE UPDATE ON users"
-                  " BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END;");
+  Exec("UPDATE users SET bonus_date = '2000-01-01'");
+  if (engine() == Engine::Sqlite) {
+    Exec("CREATE TRIGGER disk_full BEFORE UPDATE ON users BEGIN SELECT RAISE(FAIL, 'database or disk is full'); END");
+  } else {
+    Exec("CREATE FUNCTION disk_full() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN"
+         " RAISE EXCEPTION 'could not extend file: disk is full' USING ERRCODE = 'disk_full'; END $$");
+    Exec("CREATE TRIGGER disk_full BEFORE UPDATE ON users FOR EACH ROW EXECUTE FUNCTION disk_full()");
   }
   Reply reply = Post("User", "Login", login);
   ASSERT_TRUE(reply.Ok()) << reply.status << " " << reply.Error().value_or("");
@@ -52,16 +54,13 @@ TEST_F(DurabilityTest, LoginAnswersWhenItsBookkeepingCannotBeWritten) {
   EXPECT_EQ(Post("User", "Login", {{"generateId", std::string(32, '0')}, {"appVer", "1"}, {"model", "m"}}).Error(),
             "unknown user");
 
-  {
-    backend::Database db(DbPath());
-    db.ExecScript("DROP TRIGGER disk_full;");
-  }
+  Exec(engine() == Engine::Sqlite ? "DROP TRIGGER disk_full" : "DROP TRIGGER disk_full ON users");
   EXPECT_EQ(Post("User", "Login", login).As<Tarvo::UserJson>().loginBonus, 1);
   EXPECT_EQ(Post("User", "Login", login).As<Tarvo::UserJson>().loginBonus, 0);
 }
 
 // Many clients at once, released together: every request answers and every row lands.
-TEST_F(DurabilityTest, ConcurrentRequestsAllAnswerAndNothingIsLost) {
+TEST_P(DurabilityTest, ConcurrentRequestsAllAnswerAndNothingIsLost) {
   constexpr int kClients = 64;
   std::string shared = RegisterUser();
   std::atomic<int> ok{0};
@@ -84,7 +83,7 @@ TEST_F(DurabilityTest, ConcurrentRequestsAllAnswerAndNothingIsLost) {
 
 // Reports of a user race that user's deletion: whatever order they land in, no row of the
 // deleted user remains, and every report after the deletion answers "unknown user".
-TEST_F(DurabilityTest, ReportsRacingADeletionLeaveNoRowsBehind) {
+TEST_P(DurabilityTest, ReportsRacingADeletionLeaveNoRowsBehind) {
   constexpr int kRounds = 40;
   constexpr int kWriters = 8;
   struct Report {
@@ -129,6 +128,9 @@ TEST_F(DurabilityTest, ReportsRacingADeletionLeaveNoRowsBehind) {
   for (const char* table : {"hst_kifu", "hst_knight_tour", "hst_net_play", "feedback", "install_referrers"})
     EXPECT_EQ(GetStore().Count(table), 0) << table;
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, DurabilityTest, kEngines, EngineName);
+INSTANTIATE_TEST_SUITE_P(StricterDefault, DurabilityTest, ::testing::Values(Engine::PostgresRepeatableRead), EngineName);
 
 }  // namespace
 }  // namespace backend_test

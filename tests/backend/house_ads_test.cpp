@@ -13,7 +13,7 @@ using Tarvo::Ad::HouseAdDto;
 using Tarvo::Ad::HouseAdFormat;
 using Tarvo::Ad::HouseAdJson;
 
-class HouseAdsTest : public BackendTest {
+class HouseAdsTest : public BackendEngineTest {
  protected:
   std::vector<HouseAdDto> Creatives() {
     Reply reply = Post("Ad", "GetHouseAds");
@@ -26,14 +26,9 @@ class HouseAdsTest : public BackendTest {
     }
     return out;
   }
-
-  void Exec(const std::string& sql) {
-    backend::Database db(DbPath());
-    db.ExecScript(sql);
-  }
 };
 
-TEST_F(HouseAdsTest, EveryFormatIsSeededInBothLanguages) {
+TEST_P(HouseAdsTest, EveryFormatIsSeededInBothLanguages) {
   auto creatives = Creatives();
   std::set<std::pair<HouseAdFormat, std::string>> seen;
   for (const auto& c : creatives) {
@@ -54,16 +49,13 @@ TEST_F(HouseAdsTest, EveryFormatIsSeededInBothLanguages) {
   }
 }
 
-TEST_F(HouseAdsTest, ImpressionsAndClicksAreStoredWithOrWithoutAUser) {
+TEST_P(HouseAdsTest, ImpressionsAndClicksAreStoredWithOrWithoutAUser) {
   std::string id = RegisterUser();
   const std::string creative = std::to_string(Creatives().front().id);
   EXPECT_TRUE(Post("Ad", "InsertHouseAdEvent", {{"creativeId", creative}, {"kind", "impression"}}).Ok());
   EXPECT_TRUE(Post("Ad", "InsertHouseAdEvent", {{"creativeId", creative}, {"kind", "click"}, {"generateId", ""}}).Ok());
   EXPECT_TRUE(Post("Ad", "InsertHouseAdEvent", {{"creativeId", creative}, {"kind", "click"}, {"generateId", id}}).Ok());
-  backend::Database db(DbPath());
-  auto rows = db.Prepare("SELECT kind, generate_id FROM house_ad_events ORDER BY id");
-  std::vector<std::string> got;
-  while (rows.Step()) got.push_back(rows.Text(0).value_or("") + "/" + rows.Text(1).value_or("<null>"));
+  auto got = Column("SELECT kind || '/' || COALESCE(generate_id, '<null>') FROM house_ad_events ORDER BY id");
   EXPECT_EQ(got, (std::vector<std::string>{"impression/<null>", "click/<null>", "click/" + id}));
 
   // Deleting the account takes its events along; the anonymous ones stay.
@@ -71,7 +63,7 @@ TEST_F(HouseAdsTest, ImpressionsAndClicksAreStoredWithOrWithoutAUser) {
   EXPECT_EQ(GetStore().Count("house_ad_events"), 2);
 }
 
-TEST_F(HouseAdsTest, MalformedEventsGetAnErrorAndStoreNothing) {
+TEST_P(HouseAdsTest, MalformedEventsGetAnErrorAndStoreNothing) {
   const std::string creative = std::to_string(Creatives().front().id);
   struct Case {
     Fields form;
@@ -101,7 +93,7 @@ TEST_F(HouseAdsTest, MalformedEventsGetAnErrorAndStoreNothing) {
 
 // The table refuses other schemes outright; a link that slips past its check in another way is
 // still never served, and neither is an inactive creative.
-TEST_F(HouseAdsTest, OnlyActiveCreativesWithWebLinksAreServed) {
+TEST_P(HouseAdsTest, OnlyActiveCreativesWithWebLinksAreServed) {
   EXPECT_THROW(Exec("UPDATE house_ads SET click_url = 'javascript:alert(1)' WHERE id = 1"), backend::DatabaseError);
   EXPECT_THROW(Exec("UPDATE house_ads SET click_url = 'file:///etc/passwd' WHERE id = 1"), backend::DatabaseError);
   Exec("UPDATE house_ads SET click_url = 'https://example.com/a b' WHERE id = 1");
@@ -125,7 +117,7 @@ TEST(HouseAdLinks, WebLinksAreTold) {
 
 // A database made before house ads existed: its other tables are seeded (or edited) already, so
 // the main seed does not run again, but the creatives still arrive.
-TEST_F(HouseAdsTest, AnExistingDatabaseGetsTheCreativesOnceWithoutASecondMainSeed) {
+TEST_P(HouseAdsTest, AnExistingDatabaseGetsTheCreativesOnceWithoutASecondMainSeed) {
   std::string id = RegisterUser();
   int64_t ads = GetStore().Count("ad");
   server_.reset();
@@ -141,6 +133,8 @@ TEST_F(HouseAdsTest, AnExistingDatabaseGetsTheCreativesOnceWithoutASecondMainSee
   EXPECT_EQ(GetStore().Count("house_ads"), 1);
   EXPECT_TRUE(Post("User", "Login", {{"generateId", id}, {"appVer", "1"}, {"model", "m"}}).Ok());
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, HouseAdsTest, kEngines, EngineName);
 
 }  // namespace
 }  // namespace backend_test

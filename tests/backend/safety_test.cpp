@@ -5,17 +5,8 @@
 namespace backend_test {
 namespace {
 
-class SafetyTest : public BackendTest {
+class SafetyTest : public BackendEngineTest {
  protected:
-  // Reads one text column straight from the file, as an operator would.
-  std::vector<std::string> Column(const std::string& sql) {
-    backend::Database db(DbPath());
-    auto rows = db.Prepare(sql);
-    std::vector<std::string> out;
-    while (rows.Step()) out.push_back(rows.Text(0).value_or("<null>"));
-    return out;
-  }
-
   int64_t TotalRows() {
     int64_t total = 0;
     for (const char* t : {"users", "advertising_ids", "install_referrers", "feedback", "hst_kifu",
@@ -28,7 +19,7 @@ class SafetyTest : public BackendTest {
 
 const std::string kInjection = "x'); DROP TABLE users; --\" OR 1=1; /*";
 
-TEST_F(SafetyTest, InjectionInEveryFreeTextFieldIsStoredVerbatim) {
+TEST_P(SafetyTest, InjectionInEveryFreeTextFieldIsStoredVerbatim) {
   // Registration's texts.
   Reply reg = Post("User", "Register", {{"language", kInjection}, {"appVer", kInjection}, {"model", kInjection}});
   ASSERT_TRUE(reg.Ok());
@@ -59,7 +50,7 @@ TEST_F(SafetyTest, InjectionInEveryFreeTextFieldIsStoredVerbatim) {
   EXPECT_TRUE(Post("General", "GetGeneralList").Ok());
 }
 
-TEST_F(SafetyTest, MalformedFormsGetAnErrorAndStoreNothing) {
+TEST_P(SafetyTest, MalformedFormsGetAnErrorAndStoreNothing) {
   std::string id = RegisterUser();
   int64_t before = TotalRows();
 
@@ -110,7 +101,7 @@ TEST_F(SafetyTest, MalformedFormsGetAnErrorAndStoreNothing) {
 // Every text the back-end stores has a limit: one byte over it is refused by name and nothing is
 // written; at the limit it is stored. Register and InsertAdvertisingId need no user, so without
 // limits anyone could fill the disk through them.
-TEST_F(SafetyTest, EveryStoredTextHasALengthLimit) {
+TEST_P(SafetyTest, EveryStoredTextHasALengthLimit) {
   namespace limits = backend::limits;
   std::string id = RegisterUser();
   auto with = [](Fields form, const std::string& name, const std::string& value) {
@@ -159,7 +150,7 @@ TEST_F(SafetyTest, EveryStoredTextHasALengthLimit) {
             "too long: generateId");
 }
 
-TEST_F(SafetyTest, BodiesOverOneMebibyteAreRefused) {
+TEST_P(SafetyTest, BodiesOverOneMebibyteAreRefused) {
   std::string id = RegisterUser();
   Fields form = FeedbackForm(id, std::string(backend::kMaxBodyBytes + 1, 'a'));
   Reply reply = Post("FeedBack", "Send", form);
@@ -176,6 +167,8 @@ TEST_F(SafetyTest, BodiesOverOneMebibyteAreRefused) {
   Reply under = Post("FeedBack", "Send", padded);
   EXPECT_TRUE(under.Ok()) << under.status << " " << under.body.size();
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, SafetyTest, kEngines, EngineName);
 
 }  // namespace
 }  // namespace backend_test

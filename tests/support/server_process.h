@@ -3,6 +3,7 @@
 // server (or a sanitizer's report) never blocks on a full pipe; SIGTERM stops it.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -27,6 +28,9 @@ class ServerProcess {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    // Not the test's own stdout: should the test die before stopping the server, a server
+    // holding that stream would keep the test runner waiting for its end.
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
     std::vector<char*> argv{exe.data()};
     for (auto& a : args) argv.push_back(a.data());
@@ -54,6 +58,7 @@ class ServerProcess {
   }
   ~ServerProcess() {
     if (pid_ > 0) Stop();
+    // The pipe ends when the process does.
     if (drain_.joinable()) drain_.join();
     if (err_) std::fclose(err_);
   }

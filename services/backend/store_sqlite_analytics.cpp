@@ -1,5 +1,5 @@
 #include "services/backend/form.h"
-#include "services/backend/store.h"
+#include "services/backend/store_sqlite.h"
 
 namespace backend {
 
@@ -10,7 +10,7 @@ constexpr const char* kOptional[] = {"ul", "sr", "an", "a", "aid", "av", "cd", "
 
 }  // namespace
 
-void Store::InsertAnalyticsHit(const AnalyticsHit& hit) {
+void SqliteStore::InsertAnalyticsHit(const AnalyticsHit& hit) {
   std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   Transaction tx(*db);
@@ -30,7 +30,7 @@ void Store::InsertAnalyticsHit(const AnalyticsHit& hit) {
   tx.Commit();
 }
 
-std::vector<AnalyticsHit> Store::AnalyticsHits() {
+std::vector<AnalyticsHit> SqliteStore::AnalyticsHits() {
   auto db = pool_.Acquire();
   auto rows = db->Prepare("SELECT query FROM analytics_hits ORDER BY id");
   std::vector<AnalyticsHit> hits;

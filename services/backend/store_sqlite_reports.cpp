@@ -1,4 +1,4 @@
-#include "services/backend/store.h"
+#include "services/backend/store_sqlite.h"
 
 namespace backend {
 
@@ -6,7 +6,7 @@ namespace backend {
 // belongs to are checked in the same transaction, under the same lock as a deletion, so a
 // report that raced a deletion is refused rather than written after it.
 template <class... Values>
-bool Store::Insert(const std::vector<std::string_view>& users, std::string_view sql,
+bool SqliteStore::Insert(const std::vector<std::string_view>& users, std::string_view sql,
                    const Values&... values) {
   std::lock_guard lock(write_);
   auto db = pool_.Acquire();
@@ -25,27 +25,27 @@ bool Store::Insert(const std::vector<std::string_view>& users, std::string_view 
 }
 
 // The same device may report its advertising id again after a reinstall; one row is enough.
-void Store::InsertAdvertisingId(const std::string& advertisingId) {
+void SqliteStore::InsertAdvertisingId(const std::string& advertisingId) {
   Insert({}, "INSERT INTO advertising_ids (advertising_id, insert_time) VALUES (?1, ?2)"
          " ON CONFLICT (advertising_id) DO NOTHING",
          advertisingId, UtcNow());
 }
 
-bool Store::InsertReferrer(const Referrer& r) {
+bool SqliteStore::InsertReferrer(const Referrer& r) {
   return Insert({r.generateId},
                 "INSERT INTO install_referrers (generate_id, referrer, click, begin, insert_time)"
                 " VALUES (?1, ?2, ?3, ?4, ?5)",
                 r.generateId, r.referrer, r.click, r.begin, UtcNow());
 }
 
-bool Store::InsertFeedback(const Feedback& f) {
+bool SqliteStore::InsertFeedback(const Feedback& f) {
   return Insert({f.generateId},
                 "INSERT INTO feedback (generate_id, type, comment, app_ver, insert_time)"
                 " VALUES (?1, ?2, ?3, ?4, ?5)",
                 f.generateId, int64_t{f.type}, f.comment, f.appVer, UtcNow());
 }
 
-bool Store::InsertKifu(const Kifu& k) {
+bool SqliteStore::InsertKifu(const Kifu& k) {
   return Insert({k.generateId},
                 "INSERT INTO hst_kifu (generate_id, kifu, count50, drop_type, handicap, cpu_level,"
                 " result, play_time, play_count, play_order, play_unique, net_play, app_ver, insert_time)"
@@ -57,7 +57,7 @@ bool Store::InsertKifu(const Kifu& k) {
 }
 
 // The opponent's id is unknown to the game and may be empty; a given one must exist.
-bool Store::InsertNetPlay(const NetPlay& n) {
+bool SqliteStore::InsertNetPlay(const NetPlay& n) {
   std::vector<std::string_view> users{n.generateId1};
   if (!n.generateId2.empty()) users.push_back(n.generateId2);
   return Insert(users,
@@ -66,7 +66,7 @@ bool Store::InsertNetPlay(const NetPlay& n) {
                 n.generateId1, n.generateId2, int64_t{n.friendMatch}, UtcNow());
 }
 
-bool Store::InsertKnightTour(const KnightTour& t) {
+bool SqliteStore::InsertKnightTour(const KnightTour& t) {
   return Insert({t.generateId},
                 "INSERT INTO hst_knight_tour (generate_id, stage_no, total_move, move, matta, hint,"
                 " result, play_time, app_ver, insert_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",

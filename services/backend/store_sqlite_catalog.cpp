@@ -1,4 +1,4 @@
-#include "services/backend/store.h"
+#include "services/backend/store_sqlite.h"
 
 namespace backend {
 
@@ -8,7 +8,7 @@ int32_t Int32(const Statement& row, int column) { return static_cast<int32_t>(ro
 
 }  // namespace
 
-std::vector<std::optional<Tarvo::GeneralDto>> Store::GeneralRows() {
+std::vector<std::optional<Tarvo::GeneralDto>> SqliteStore::GeneralRows() {
   auto db = pool_.Acquire();
   auto rows = db->Prepare(
       "SELECT id, active, int1, int2, int3, int4, int5, string1, string2, string3, string4, string5"
@@ -34,7 +34,7 @@ std::vector<std::optional<Tarvo::GeneralDto>> Store::GeneralRows() {
 }
 
 // Inactive rows travel too: the game filters them itself.
-std::vector<std::optional<Tarvo::Ad::AdDto>> Store::AdRows() {
+std::vector<std::optional<Tarvo::Ad::AdDto>> SqliteStore::AdRows() {
   auto db = pool_.Acquire();
   auto rows = db->Prepare(
       "SELECT id, spot, type, active, percent, reward, language FROM ad ORDER BY spot, id");
@@ -53,7 +53,7 @@ std::vector<std::optional<Tarvo::Ad::AdDto>> Store::AdRows() {
   return list;
 }
 
-std::vector<std::optional<Tarvo::IncentiveDto>> Store::IncentiveRows() {
+std::vector<std::optional<Tarvo::IncentiveDto>> SqliteStore::IncentiveRows() {
   auto db = pool_.Acquire();
   auto rows = db->Prepare(
       "SELECT id, spot, active, language, first_view, last, interval, incentive_type,"
@@ -83,7 +83,7 @@ std::vector<std::optional<Tarvo::IncentiveDto>> Store::IncentiveRows() {
   return list;
 }
 
-OnlineServers Store::Online() {
+OnlineServers SqliteStore::Online() {
   auto db = pool_.Acquire();
   auto row = db->Prepare("SELECT server_no, friend_server_no FROM online WHERE id = 1");
   if (!row.Step()) return {};

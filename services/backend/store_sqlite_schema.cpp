@@ -1,10 +1,7 @@
-#include <array>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "services/backend/data_path.h"
-#include "services/backend/store.h"
+#include "services/backend/store_seed.h"
+#include "services/backend/store_sqlite.h"
+#include "services/backend/store_tables.h"
 
 namespace backend {
 
@@ -150,21 +147,6 @@ CREATE TABLE IF NOT EXISTS analytics_hits (
 );
 )sql";
 
-// The tables the seed fills; seeding happens only while all of them are empty, so an operator's
-// edits are never overwritten by a restart.
-constexpr std::array<const char*, 4> kSeededTables = {"general", "ad", "incentive", "online"};
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw DatabaseError("cannot read seed file " + path);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-}  // namespace
-
-namespace {
 
 // A damaged file would fail requests one by one in ways that look like the client's fault;
 // refusing to start says what is wrong while the last backup is still useful.
@@ -188,7 +170,7 @@ void CheckIntegrity(ConnectionPool& pool, const std::string& path) {
 
 }  // namespace
 
-Store::Store(const std::string& dbPath, const std::string& seedPath) : pool_(dbPath) {
+SqliteStore::SqliteStore(const std::string& dbPath, const std::string& seedPath) : pool_(dbPath) {
   CheckIntegrity(pool_, dbPath);
   auto db = pool_.Acquire();
   CreateSchema(*db);
@@ -198,51 +180,44 @@ Store::Store(const std::string& dbPath, const std::string& seedPath) : pool_(dbP
   }
 }
 
-void Store::CreateSchema(Database& db) {
+void SqliteStore::CreateSchema(Database& db) {
   Transaction tx(db);
   db.ExecScript(kSchema);
   tx.Commit();
 }
 
-void Store::SeedIfEmpty(Database& db, const std::string& seedPath) {
+void SqliteStore::SeedIfEmpty(Database& db, const std::string& seedPath) {
   Transaction tx(db);
-  for (const char* table : kSeededTables) {
+  for (const char* table : kMainSeedTables) {
     auto count = db.Prepare(std::string("SELECT COUNT(*) FROM ") + table);
     count.Step();
     if (count.Int(0) != 0) return;
   }
-  db.ExecScript(ReadFile(seedPath));
+  db.ExecScript(ReadSeed(seedPath));
   tx.Commit();
 }
 
 // Apart from the main seed, so that it also fills a database whose other tables were seeded
 // (or edited) before house ads existed. A custom main seed without a house-ad seed beside it
 // simply serves no creatives.
-void Store::SeedHouseAdsIfEmpty(Database& db, const std::string& seedPath) {
-  std::filesystem::path path = std::filesystem::path(seedPath).parent_path() / "house_ads.sql";
-  if (!std::filesystem::exists(path)) return;
+void SqliteStore::SeedHouseAdsIfEmpty(Database& db, const std::string& seedPath) {
+  auto path = HouseAdSeedPath(seedPath);
+  if (!path) return;
   Transaction tx(db);
   auto count = db.Prepare("SELECT COUNT(*) FROM house_ads");
   count.Step();
   if (count.Int(0) != 0) return;
-  db.ExecScript(ReadFile(path.string()));
+  db.ExecScript(ReadSeed(*path));
   tx.Commit();
 }
 
-int64_t Store::Count(const std::string& table) {
-  static const std::array<const char*, 14> known = {
-      "users", "general", "ad", "incentive", "online", "advertising_ids", "install_referrers",
-      "feedback", "hst_kifu", "hst_net_play", "hst_knight_tour", "house_ads", "house_ad_events",
-      "analytics_hits"};
-  for (const char* name : known) {
-    if (table == name) {
-      auto db = pool_.Acquire();
-      auto count = db->Prepare(std::string("SELECT COUNT(*) FROM ") + name);
-      count.Step();
-      return count.Int(0);
-    }
-  }
-  throw DatabaseError("unknown table " + table);
+int64_t SqliteStore::Count(const std::string& table) {
+  const StoredTable* known = FindStoredTable(table);
+  if (!known) throw DatabaseError("unknown table " + table);
+  auto db = pool_.Acquire();
+  auto count = db->Prepare(std::string("SELECT COUNT(*) FROM ") + known->name);
+  count.Step();
+  return count.Int(0);
 }
 
 }  // namespace backend

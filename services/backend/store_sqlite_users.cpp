@@ -1,45 +1,15 @@
-#include <ctime>
-
-#include "services/backend/random_id.h"
-#include "services/backend/store.h"
+#include "services/backend/store_sqlite.h"
+#include "services/backend/store_users_common.h"
 
 namespace backend {
 
-namespace {
-
-// 128 bits for the secret id; the public id is shown to support staff, so shorter.
-constexpr size_t kGenerateIdBytes = 16;
-constexpr size_t kPublicIdBytes = 8;
-
-std::string UtcToday() { return UtcNow().substr(0, 10); }
-
-Tarvo::UserJson Reply(std::string generateId, std::string publicId, int32_t loginBonus) {
-  Tarvo::UserJson reply(std::string(""));
-  reply.user.emplace();
-  reply.user->generateId = std::move(generateId);
-  reply.user->publicId = std::move(publicId);
-  reply.loginBonus = loginBonus;
-  return reply;
-}
-
-}  // namespace
-
-std::string UtcNow() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &tm);
-  return text;
-}
-
 // The first day counts as a login day, so a new user gets the day's bonus.
-Tarvo::UserJson Store::Register(const NewUser& user) {
+Tarvo::UserJson SqliteStore::Register(const NewUser& user) {
   std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   std::string now = UtcNow();
-  std::string generateId = RandomHex(kGenerateIdBytes);
-  std::string publicId = RandomHex(kPublicIdBytes);
+  std::string generateId = NewGenerateId();
+  std::string publicId = NewPublicId();
   db->Prepare(
         "INSERT INTO users (generate_id, public_id, language, app_ver, model, bonus_date,"
         " insert_time, update_time) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?7)")
@@ -51,12 +21,12 @@ Tarvo::UserJson Store::Register(const NewUser& user) {
       .Bind(6, UtcToday())
       .Bind(7, now)
       .Run();
-  return Reply(std::move(generateId), std::move(publicId), 1);
+  return UserReply(std::move(generateId), std::move(publicId), 1);
 }
 
 // The bonus goes to the first login of each UTC day; the conditional update makes two
 // simultaneous logins agree on which one got it.
-std::optional<Tarvo::UserJson> Store::Login(const std::string& generateId,
+std::optional<Tarvo::UserJson> SqliteStore::Login(const std::string& generateId,
                                             const std::string& appVer, const std::string& model) {
   if (generateId.empty()) return std::nullopt;
   std::lock_guard lock(write_);
@@ -79,7 +49,7 @@ std::optional<Tarvo::UserJson> Store::Login(const std::string& generateId,
         .Bind(5, UtcNow())
         .Run();
     tx.Commit();
-    return Reply(generateId, std::move(publicId), bonus ? 1 : 0);
+    return UserReply(generateId, std::move(publicId), bonus ? 1 : 0);
   } catch (const DatabaseError& e) {
     // A login is a read; only its bookkeeping failed to write (a full disk, most likely), and that
     // must not keep players out. The bonus waits for a login that can record it, or every login of
@@ -87,13 +57,13 @@ std::optional<Tarvo::UserJson> Store::Login(const std::string& generateId,
     auto find = db->Prepare("SELECT public_id FROM users WHERE generate_id = ?1");
     find.Bind(1, generateId);
     if (!find.Step()) return std::nullopt;
-    if (log_) log_(std::string("login answered without its bookkeeping: ") + e.what());
-    return Reply(generateId, find.Text(0).value_or(""), 0);
+    Log(std::string("login answered without its bookkeeping: ") + e.what());
+    return UserReply(generateId, find.Text(0).value_or(""), 0);
   }
 }
 
 // Deleting an account removes everything the user's id links to, not just the user row.
-bool Store::DeleteUser(const std::string& generateId) {
+bool SqliteStore::DeleteUser(const std::string& generateId) {
   if (generateId.empty()) return false;
   std::lock_guard lock(write_);
   auto db = pool_.Acquire();
@@ -115,7 +85,7 @@ bool Store::DeleteUser(const std::string& generateId) {
   return true;
 }
 
-bool Store::UserExists(const std::string& generateId) {
+bool SqliteStore::UserExists(const std::string& generateId) {
   if (generateId.empty()) return false;
   auto db = pool_.Acquire();
   auto find = db->Prepare("SELECT 1 FROM users WHERE generate_id = ?1");

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "services/backend/store.h"
+#include "services/backend/store_sqlite.h"
 
 namespace backend {
 
@@ -19,7 +19,7 @@ bool IsWebLink(std::string_view url) {
 
 // The table's check already refuses other schemes; the second look here keeps a link that an
 // operator slipped past it (a blank, a backslash) from ever reaching the game.
-std::vector<std::optional<Tarvo::Ad::HouseAdDto>> Store::HouseAds() {
+std::vector<std::optional<Tarvo::Ad::HouseAdDto>> SqliteStore::HouseAds() {
   auto db = pool_.Acquire();
   auto rows = db->Prepare(
       "SELECT id, format, language, title, body, background_color, text_color, image_name,"
@@ -45,7 +45,7 @@ std::vector<std::optional<Tarvo::Ad::HouseAdDto>> Store::HouseAds() {
 
 // The user (when given) and the creative are looked up in the same transaction as the write,
 // under the writers' lock, like every other report.
-HouseAdEventResult Store::InsertHouseAdEvent(const HouseAdEvent& event) {
+HouseAdEventResult SqliteStore::InsertHouseAdEvent(const HouseAdEvent& event) {
   std::lock_guard lock(write_);
   auto db = pool_.Acquire();
   Transaction tx(*db);
