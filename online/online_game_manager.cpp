@@ -268,9 +268,11 @@ void OnlineGameManager::Apply(const Command& command) {
 }
 
 void OnlineGameManager::SetOpponentRestTime(PieceManager& pm, int32_t hundredths) {
-  // The other device's clock is taken at its word only within one move's time.
+  // The other device's clock is taken at its word only within one move's time, and its report
+  // may shift the local clock by no more than a move's delay on the network: a peer that waits
+  // and then claims a full clock would otherwise spend the local player's time.
   float reported = std::clamp(static_cast<float>(hundredths) / 100.0f, 0.0f, MaxRestTime);
-  pm.opponentMoveDiffTime = reported - pm.GetRestTime();
+  pm.opponentMoveDiffTime = std::min(reported - pm.GetRestTime(), MaxReportedShift);
 }
 
 void OnlineGameManager::ApplyMove(PieceManager& pm, const Command& command) {
