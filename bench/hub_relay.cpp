@@ -107,7 +107,7 @@ struct Room {
   SteadyClock::time_point sentAt;
   bool inFlight = false;
   bool paced = false;  // the move in flight is one of the paced phase
-  int nextSeat = 0;
+  int nextSeat = 0;  // the hub keeps the turn: whoever received the last move makes the next
   std::vector<double> rallyUs;
   std::vector<double> pacedUs;
 
@@ -122,7 +122,6 @@ struct Room {
       inFlight = paced = true;
       sentAt = SteadyClock::now();
       seat = nextSeat;
-      nextSeat ^= 1;
     }
     players[seat].WriteMove();
   }
@@ -203,6 +202,7 @@ void Player::OnCommands(const SD::ActResponse& response) {
         std::lock_guard lock(room_.mutex);
         const auto now = SteadyClock::now();
         const double us = std::chrono::duration<double, std::micro>(now - room_.sentAt).count();
+        room_.nextSeat = seat_;
         if (room_.paced) {
           room_.pacedUs.push_back(us);
         } else {

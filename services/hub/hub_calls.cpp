@@ -148,6 +148,7 @@ std::string HubRooms::Ready(SessionId id, int32_t messageId, const ReadyArgs& ar
     if (room->seats[0].ready && room->seats[1].ready) {
       room->phase = Phase::Playing;
       room->readyDeadline.reset();
+      room->turn.NewGame();
       for (int32_t s = 0; s < Define::MemberMax; ++s)
         PushCommand(*room, s, Chess::Command(-1, 0, std::vector<int32_t>{}, Chess::CommandType::GameStart), out);
     } else if (!room->readyDeadline) {
@@ -188,6 +189,7 @@ std::string HubRooms::Act(SessionId id, int32_t messageId, const ActArgs& args, 
     case Chess::CommandType::Promotion: {
       bool valid = command.type == Chess::CommandType::Move ? ValidMove(data) : ValidPromotion(data);
       if (!valid || !command.data || room->phase != Phase::Playing || !hasPeer) return answer(false);
+      if (!TakeTurn(room->turn, seat, command.type, data)) return answer(false);
       (*command.data)[0] = ClampRestTime((*command.data)[0]);
       PushCommand(*room, peer, std::move(command), out);
       return answer(true);
@@ -215,6 +217,8 @@ std::string HubRooms::Act(SessionId id, int32_t messageId, const ActArgs& args, 
       }
       room->phase = Phase::Matched;
       room->readyDeadline.reset();
+      // Each game swaps its own player's colour when asking for the rematch.
+      room->turn.whiteSeat = 1 - room->turn.whiteSeat;
       for (int32_t s = 0; s < Define::MemberMax; ++s)
         PushCommand(*room, s, Chess::Command(1 - s, 0, std::vector<int32_t>{1}, Chess::CommandType::Retry), out);
       return answer(true);

@@ -66,12 +66,22 @@ class HubRooms {
     bool ready = false;
     int retry = -1;  // -1 no answer yet, 0 leave, 1 rematch
   };
+  // What the hub keeps of a game to hold the turn: who moves, and where pawns stand, since a
+  // pawn that reaches the last rank makes its mover send the Promotion before the turn passes.
+  struct Turn {
+    int32_t whiteSeat = 0;  // seat 0 plays white; each rematch swaps the colours
+    int32_t toMove = 0;
+    bool promoting = false;  // the mover's next command must be its Promotion
+    uint64_t pawns = 0;      // bit x + 8 * y
+    void NewGame();
+  };
   struct Room {
     std::string id;
     std::optional<std::string> code;  // friend rooms only
     Phase phase = Phase::Waiting;
     std::array<Seat, 2> seats;
     std::optional<Clock::time_point> readyDeadline;
+    Turn turn;
     int MemberCount() const { return (seats[0].session ? 1 : 0) + (seats[1].session ? 1 : 0); }
   };
 
@@ -98,6 +108,8 @@ class HubRooms {
   // Takes the session out of its room; the peer left behind is told, an empty room goes.
   void RemoveFromRoom(SessionId id, Outbox& out);
   void PushCommand(const Room& room, int32_t toSeat, Chess::Command command, Outbox& out);
+  // Whether a Move or Promotion from this seat is the one the game waits for; if so it is played.
+  static bool TakeTurn(Turn& turn, int32_t seat, Chess::CommandType type, const std::vector<int32_t>& data);
   void FreeRoom(const std::string& roomId);
   void Log(const std::string& line) const;
 
