@@ -5,6 +5,7 @@
 
 #include "frame/debug.h"
 #include "frame/scene_change.h"
+#include "online/log_text.h"
 #include "online/network_manager_custom.h"
 #include "online/online_log.h"
 #include "online/remote_command_check.h"
@@ -130,7 +131,7 @@ void OnlineGameManager::Start() {
     room->readySubject.ObserveOnMainThread()
         .Subscribe([this](const ServiceDefinition::GamePack& pack) { OnGamePack(pack); },
                    [](std::exception_ptr error) {
-                     std::string text = ExceptionText(error);
+                     std::string text = LogText::Printable(ExceptionText(error));
                      Debug::LogError(text);
                      OnlineLog::Add(text, 0, true);
                    })

@@ -6,6 +6,7 @@
 #include "online/hub_constants.h"
 #include "online/hub_frames.h"
 #include "online/hub_method_ids.h"
+#include "online/log_text.h"
 #include "services/hub/hub_rooms.h"
 #include "servicekit/secret_mask.h"
 
@@ -43,6 +44,9 @@ void CheckTexts(const Tuple& args) {
       },
       args);
 }
+
+// A user id as the log may show it: masked, and escaped, since it is the client's own text.
+std::string Who(const std::string& generateId) { return LogText::Printable(Tarvo::MaskSecret(generateId)); }
 
 bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
@@ -91,7 +95,7 @@ std::string HubRooms::Join(SessionId id, int32_t messageId, const JoinArgs& args
   int32_t seat = room ? 1 : 0;
   if (!room) room = &NewRoom(std::nullopt);
   TakeSeat(*room, seat, id, name);
-  Log("join " + Tarvo::MaskSecret(*generateId) + " room " + room->id.substr(0, 8) + " seat " + std::to_string(seat));
+  Log("join " + Who(*generateId) + " room " + room->id.substr(0, 8) + " seat " + std::to_string(seat));
   std::string reply = HubFrame::Reply(messageId, MethodId::Join, Seated(*room, seat));
   if (seat == 1)
     for (int32_t s = 0; s < Define::MemberMax; ++s)
@@ -115,7 +119,7 @@ std::string HubRooms::FriendCreateOrJoin(SessionId id, int32_t messageId, const 
     if (code != codes_.end()) return refuse(true);
     Room& room = NewRoom(*password);
     TakeSeat(room, 0, id, name);
-    Log("friend room " + room.id.substr(0, 8) + " made by " + Tarvo::MaskSecret(*generateId));
+    Log("friend room " + room.id.substr(0, 8) + " made by " + Who(*generateId));
     return HubFrame::Reply(messageId, MethodId::FriendCreateOrJoin, Seated(room, 0));
   }
   if (code == codes_.end()) return refuse(false);
@@ -123,7 +127,7 @@ std::string HubRooms::FriendCreateOrJoin(SessionId id, int32_t messageId, const 
   SessionId host = room.seats[0].session;
   if (room.phase != Phase::Waiting || !host || sessions_.at(host).identity == session.identity) return refuse(false);
   TakeSeat(room, 1, id, name);
-  Log("friend room " + room.id.substr(0, 8) + " joined by " + Tarvo::MaskSecret(*generateId));
+  Log("friend room " + room.id.substr(0, 8) + " joined by " + Who(*generateId));
   std::string reply = HubFrame::Reply(messageId, MethodId::FriendCreateOrJoin, Seated(room, 1));
   for (int32_t s = 0; s < Define::MemberMax; ++s)
     out.Send(room.seats[s].session, HubFrame::Push(MethodId::OnJoin, JoinResponse(Members(room))));

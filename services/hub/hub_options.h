@@ -25,6 +25,9 @@ struct HubOptions {
   bool autoTick = true;
   // Where log lines go; stderr when unset.
   std::function<void(std::string_view)> log;
+  // Lines that clients cause: at most this many per interval, the rest only counted.
+  int requestLogLines = 20;
+  Clock::duration requestLogInterval = std::chrono::seconds(10);
 };
 
 }  // namespace hub

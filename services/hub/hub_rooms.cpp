@@ -12,7 +12,7 @@ namespace hub {
 
 using namespace ServiceDefinition;
 
-HubRooms::HubRooms(HubOptions options) : options_(std::move(options)) {}
+HubRooms::HubRooms(HubOptions options, HubLog& log) : options_(std::move(options)), log_(log) {}
 
 void HubRooms::Opened(SessionId session) {
   std::lock_guard lock(mutex_);
@@ -165,11 +165,6 @@ Outbox HubRooms::Tick() {
   return out;
 }
 
-void HubRooms::Log(const std::string& line) const {
-  if (options_.log)
-    options_.log(line);
-  else
-    std::fprintf(stderr, "chess-hub: %s\n", line.c_str());
-}
+void HubRooms::Log(const std::string& line) const { log_.Request(line); }
 
 }  // namespace hub

@@ -17,6 +17,7 @@
 #include "online/chess_command.h"
 #include "online/hub_argument_resolver.h"
 #include "online/hub_records.h"
+#include "services/hub/hub_log.h"
 #include "services/hub/hub_options.h"
 
 namespace hub {
@@ -32,7 +33,7 @@ struct Outbox {
 
 class HubRooms {
  public:
-  explicit HubRooms(HubOptions options);
+  HubRooms(HubOptions options, HubLog& log);
 
   void Opened(SessionId session);
   // One frame from a stream: its reply or error frame, and whatever it makes the hub push.
@@ -114,6 +115,7 @@ class HubRooms {
   void Log(const std::string& line) const;
 
   HubOptions options_;
+  HubLog& log_;
   mutable std::mutex mutex_;
   std::unordered_map<SessionId, Session> sessions_;
   std::unordered_map<std::string, Room> rooms_;

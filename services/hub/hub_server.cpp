@@ -39,7 +39,7 @@ class HubServer::Service : public grpc::CallbackGenericService {
   HubServer* server_;
 };
 
-HubServer::HubServer(HubOptions options) : options_(options), rooms_(options) {}
+HubServer::HubServer(HubOptions options) : options_(std::move(options)), rooms_(options_, log_) {}
 
 HubServer::~HubServer() { Stop(); }
 
@@ -86,8 +86,11 @@ void HubServer::Stop() {
 }
 
 void HubServer::Tick() {
-  std::lock_guard order(orderMutex_);
-  Deliver(rooms_.Tick());
+  {
+    std::lock_guard order(orderMutex_);
+    Deliver(rooms_.Tick());
+  }
+  log_.Flush();
 }
 
 size_t HubServer::SessionCount() const {
@@ -132,11 +135,6 @@ void HubServer::Deliver(Outbox out) {
     if (auto session = find(id)) session->Close(grpc::Status(grpc::StatusCode::UNAVAILABLE, "no answer to pings"));
 }
 
-void HubServer::Log(const std::string& line) const {
-  if (options_.log)
-    options_.log(line);
-  else
-    std::fprintf(stderr, "chess-hub: %s\n", line.c_str());
-}
+void HubServer::Log(const std::string& line) { log_.Request(line); }
 
 }  // namespace hub

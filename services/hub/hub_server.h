@@ -14,6 +14,7 @@
 #include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/grpcpp.h>
 
+#include "services/hub/hub_log.h"
 #include "services/hub/hub_options.h"
 #include "services/hub/hub_rooms.h"
 
@@ -46,9 +47,10 @@ class HubServer {
   void Received(SessionId id, std::string_view bytes);
   SessionId Register(const std::shared_ptr<HubSession>& session);
   void Ended(SessionId id);
-  void Log(const std::string& line) const;
+  void Log(const std::string& line);
 
   HubOptions options_;
+  HubLog log_{options_};
   HubRooms rooms_;
   // Held from a change of the rooms until its frames are queued, so every stream gets its frames
   // in the order the changes happened. Recursive because a reaction gRPC runs inline while a
