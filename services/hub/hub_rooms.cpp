@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "online/hub_call.h"
 #include "online/hub_constants.h"
 #include "online/hub_frames.h"
 #include "online/hub_method_ids.h"
@@ -16,7 +17,7 @@ HubRooms::HubRooms(HubOptions options, HubLog& log) : options_(std::move(options
 
 void HubRooms::Opened(SessionId session) {
   std::lock_guard lock(mutex_);
-  sessions_[session];
+  sessions_[session].roomlessSince = options_.now();
 }
 
 Outbox HubRooms::Closed(SessionId session) {
@@ -101,6 +102,7 @@ void HubRooms::RemoveFromRoom(SessionId id, Outbox& out) {
   if (session.roomId.empty()) return;
   std::string roomId = std::exchange(session.roomId, "");
   int32_t seat = std::exchange(session.seat, -1);
+  session.roomlessSince = options_.now();
   auto it = rooms_.find(roomId);
   if (it == rooms_.end()) return;
   Room& room = it->second;
@@ -139,10 +141,17 @@ Outbox HubRooms::Tick() {
     Session& late = sessions_.at(room.seats[absent].session);
     late.roomId.clear();
     late.seat = -1;
+    late.roomlessSince = now;
     room.seats[absent] = Seat{};
     room.phase = Phase::Ended;
     room.readyDeadline.reset();
     Log("room " + id.substr(0, 8) + ": no Ready from seat " + std::to_string(absent));
+  }
+
+  for (auto& [id, session] : sessions_) {
+    if (!session.roomId.empty() || session.ending || now - session.roomlessSince < options_.roomlessLimit) continue;
+    session.ending = true;
+    out.close.push_back({id, HubStatus::DeadlineExceeded, "no room joined in time"});
   }
 
   if (now < nextPing_) return out;
@@ -160,7 +169,8 @@ Outbox HubRooms::Tick() {
   for (SessionId id : gone) {
     Log("stream " + std::to_string(id) + " missed " + std::to_string(options_.missedPingLimit) + " pings");
     RemoveFromRoom(id, out);
-    out.close.push_back(id);
+    sessions_.at(id).ending = true;
+    out.close.push_back({id, HubStatus::Unavailable, "no answer to pings"});
   }
   return out;
 }

@@ -24,10 +24,17 @@ namespace hub {
 
 using SessionId = uint64_t;
 
+// A stream the hub ends, with the gRPC status code and message it is ended with.
+struct Ending {
+  SessionId session;
+  int code;
+  std::string message;
+};
+
 // Frames to send, in order, and streams to end, once the lock is released.
 struct Outbox {
   std::vector<std::pair<SessionId, std::string>> frames;
-  std::vector<SessionId> close;
+  std::vector<Ending> close;
   void Send(SessionId to, std::string frame) { frames.emplace_back(to, std::move(frame)); }
 };
 
@@ -60,6 +67,8 @@ class HubRooms {
     std::string roomId;
     int32_t seat = -1;
     int missedPings = 0;
+    Clock::time_point roomlessSince{};
+    bool ending = false;
   };
   struct Seat {
     SessionId session = 0;  // 0: empty

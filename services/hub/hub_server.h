@@ -38,6 +38,10 @@ class HubServer {
   void Tick();
   HubRooms& Rooms() { return rooms_; }
   size_t SessionCount() const;
+  // What the streams have not yet taken of their replies, in all.
+  size_t UnsentBytes() const;
+  // Streams the hub has stopped reading until they take their replies.
+  size_t PausedStreams() const;
 
  private:
   friend class HubSession;
@@ -45,9 +49,11 @@ class HubServer {
 
   void Deliver(Outbox out);
   void Received(SessionId id, std::string_view bytes);
+  // 0 when the hub already serves its most streams.
   SessionId Register(const std::shared_ptr<HubSession>& session);
   void Ended(SessionId id);
   void Log(const std::string& line);
+  std::vector<std::shared_ptr<HubSession>> Sessions() const;
 
   HubOptions options_;
   HubLog log_{options_};
