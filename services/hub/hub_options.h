@@ -34,6 +34,13 @@ struct HubOptions {
   size_t maxStreams = 10000;
   // Runs the timers on a thread of the hub's own; tests switch it off and call Tick.
   bool autoTick = true;
+  // Joins one stream, or one user over all its streams, may make: a burst, then one more each
+  // interval; past that a join is refused.
+  int joinBurst = 3;
+  Clock::duration joinInterval = std::chrono::seconds(3);
+  // A player whose partner left before the start is offered to a new opponent only while its
+  // Ready wait has this long left, time for the newcomer's game to get ready.
+  Clock::duration repairMinLeft = std::chrono::seconds(5);
   // Where log lines go; stderr when unset.
   std::function<void(std::string_view)> log;
   // Lines that clients cause: at most this many per interval, the rest only counted.

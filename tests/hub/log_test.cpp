@@ -15,6 +15,8 @@ class HubLogTest : public HubTest {
   void Tune(hub::HubOptions& options) override {
     options.requestLogLines = 20;
     options.requestLogInterval = 10s;
+    // Every join is taken and writes its line; the join limit is another test's.
+    options.joinBurst = 1 << 30;
   }
   size_t CountLines(const std::string& part) {
     auto lines = LogLines();
