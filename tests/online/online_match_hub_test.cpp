@@ -92,10 +92,10 @@ TEST_F(HubMatchTest, MovesTravelBothWaysOnceBothAreReady) {
   ASSERT_TRUE(peer->Act(CommandType::Move, {2500, 4, 6, 4, 4, 0, 0}));
   ASSERT_TRUE(f.StepUntil([&] { return side.At(4, 4) == -1; }));
   EXPECT_TRUE(side.pm->whiteTurn);
-  // A second move on the local player's turn is refused, whoever the command claims to be.
-  f.log.Clear();
-  ASSERT_TRUE(peer->Act(CommandType::Move, {2500, 3, 6, 3, 4, 0, 0}, 0));
-  ASSERT_TRUE(f.StepUntil([&] { return f.log.Contains("opponent's move refused"); }));
+  // A second move on the local player's turn is refused by the hub, whoever the command claims
+  // to be, and never reaches the game.
+  ASSERT_FALSE(peer->Act(CommandType::Move, {2500, 3, 6, 3, 4, 0, 0}, 0));
+  f.harness.Step(5);
   EXPECT_EQ(side.At(3, 6), -1);
   EXPECT_TRUE(side.pm->whiteTurn);
   EXPECT_FALSE(side.pm->gameSet);
@@ -155,6 +155,17 @@ TEST_F(HubMatchTest, ARematchBothAskedForReloadsTheGameWithColoursSwapped) {
   ASSERT_TRUE(peer->Ready());
   ASSERT_TRUE(f.StepUntil([&] { return side.pm->initNetTime; }));
   EXPECT_TRUE(side.pm->whiteTurn);  // white, the opponent now, moves first
+  // The hub keeps the turn with the colours swapped: the opponent's first move is carried and
+  // played, and the local player's answer reaches the opponent.
+  ASSERT_TRUE(peer->Act(CommandType::Move, {2900, 4, 1, 4, 3, 0, 0}));
+  ASSERT_TRUE(f.StepUntil([&] { return side.At(4, 3) == 1; }));
+  side.TapMove(4, 6, 4, 4);
+  ASSERT_EQ(side.At(4, 4), -1);
+  ASSERT_TRUE(PeerGets(CommandType::Move));
+  std::optional<Command> answer = PeerLast(CommandType::Move);
+  ASSERT_TRUE(answer && answer->data);
+  EXPECT_EQ(std::vector<int32_t>(answer->data->begin() + 1, answer->data->end()),
+            (std::vector<int32_t>{4, 6, 4, 4, 0, 0}));
 }
 
 TEST_F(HubMatchTest, LeavingAfterTheGameTellsTheOpponent) {
