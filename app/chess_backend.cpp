@@ -5,9 +5,7 @@
 // ("postgresql://user@host/db" or "host=... dbname=..."), which several back-ends may share.
 // --import copies a SQLite database into an empty PostgreSQL one and exits.
 #include <signal.h>
-#include <sys/resource.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +16,7 @@
 #include "services/backend/data_path.h"
 #include "services/backend/database_address.h"
 #include "services/backend/form.h"
+#include "services/backend/open_file_limit.h"
 #include "services/backend/server.h"
 #include "services/backend/store_import.h"
 
@@ -52,18 +51,6 @@ bool ParseArgs(int argc, char** argv, backend::ServerOptions& options, std::stri
     }
   }
   return true;
-}
-
-// Every connection is a descriptor, and the server takes only as many as the limit leaves room
-// for; the common soft limit of 1024 would refuse clients long before the hard limit does.
-void RaiseOpenFileLimit() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-  rlim_t wanted = std::min<rlim_t>(limit.rlim_max, 8192);
-  if (limit.rlim_cur < wanted) {
-    limit.rlim_cur = wanted;
-    setrlimit(RLIMIT_NOFILE, &limit);
-  }
 }
 
 // One line per table, so the operator can compare the counts with the old file's.
@@ -113,7 +100,7 @@ int main(int argc, char** argv) {
       if (!parent.empty()) std::filesystem::create_directories(parent);
     }
 
-    RaiseOpenFileLimit();
+    backend::RaiseOpenFileLimit();
     std::fprintf(stderr, "chess-backend database %s\n", backend::RedactedAddress(options.dbPath).c_str());
     backend::BackendServer server(options);
     int port = server.Start();

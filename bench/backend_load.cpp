@@ -9,7 +9,6 @@
 #include <pqxx/pqxx>
 #include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "services/backend/open_file_limit.h"
 #include "services/backend/server.h"
 #include "servicekit/records/records.h"
 #include "tests/support/server_process.h"
@@ -231,18 +231,6 @@ BENCHMARK(BM_NewAndKeptAliveConnections)->Iterations(1)->UseRealTime()->Unit(ben
 
 constexpr int kCrowd = 1000;
 
-// The crowd's sockets and the server's ends of them live in this one process: twice the crowd in
-// descriptors, more than a default soft limit of 1024 allows.
-void RaiseOpenFileLimit() {
-  rlimit limit{};
-  if (getrlimit(RLIMIT_NOFILE, &limit) != 0) return;
-  rlim_t wanted = std::min<rlim_t>(limit.rlim_max, 8192);
-  if (limit.rlim_cur < wanted) {
-    limit.rlim_cur = wanted;
-    setrlimit(RLIMIT_NOFILE, &limit);
-  }
-}
-
 enum class CrowdKind { TricklingHeaders, TricklingBody, Idle };
 
 const char* CrowdName(CrowdKind kind) {
@@ -287,7 +275,9 @@ class CrowdMember {
 // 3 s while the crowd is connected: shorter than any deadline of the server, so the crowd is all
 // there throughout. The case has a server of its own, started once the open-file limit is raised.
 void BM_LoginAmidAThousandSlowConnections(benchmark::State& state) {
-  RaiseOpenFileLimit();
+  // The crowd's sockets and the server's ends of them live in this one process: twice the crowd
+  // in descriptors, more than a default soft limit of 1024 allows.
+  backend::RaiseOpenFileLimit();
   auto kind = static_cast<CrowdKind>(state.range(0));
   state.SetLabel(CrowdName(kind));
   Fixture f;
