@@ -9,6 +9,9 @@
 // resident growth per room from before the streams opened to all rooms playing.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +32,9 @@
 #include "online/hub_stream.h"
 #include "platform/net/grpc_channel.h"
 #include "services/hub/hub_server.h"
+#include "tests/hub/unread_stream.h"
+
+extern char** environ;
 
 namespace {
 
@@ -107,7 +113,7 @@ struct Room {
   SteadyClock::time_point sentAt;
   bool inFlight = false;
   bool paced = false;  // the move in flight is one of the paced phase
-  int nextSeat = 0;
+  int nextSeat = 0;  // the hub keeps the turn: whoever received the last move makes the next
   std::vector<double> rallyUs;
   std::vector<double> pacedUs;
 
@@ -122,7 +128,6 @@ struct Room {
       inFlight = paced = true;
       sentAt = SteadyClock::now();
       seat = nextSeat;
-      nextSeat ^= 1;
     }
     players[seat].WriteMove();
   }
@@ -177,6 +182,9 @@ void Player::OnMessage(const std::string& bytes) {
         return;
       }
       case SD::HubFrame::Kind::Push:
+        // A hub with its pings on drops a member that does not answer them.
+        if (frame.At(0).as<int32_t>() == SD::MethodId::OnCheckAlive)
+          Write(SD::HubFrame::Request(++messageId_, SD::MethodId::CheckAlive, SD::CheckAliveArgs(id_, 0)));
         if (frame.At(0).as<int32_t>() == SD::MethodId::OnAct)
           if (auto response = frame.At(1).as<std::optional<SD::ActResponse>>()) OnCommands(*response);
         return;
@@ -203,6 +211,7 @@ void Player::OnCommands(const SD::ActResponse& response) {
         std::lock_guard lock(room_.mutex);
         const auto now = SteadyClock::now();
         const double us = std::chrono::duration<double, std::micro>(now - room_.sentAt).count();
+        room_.nextSeat = seat_;
         if (room_.paced) {
           room_.pacedUs.push_back(us);
         } else {
@@ -220,10 +229,10 @@ void Player::OnCommands(const SD::ActResponse& response) {
   }
 }
 
-double ResidentKb() {
+double ResidentKb(const std::string& process = "self") {
   long pages = 0;
   long resident = 0;
-  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+  if (FILE* f = std::fopen(("/proc/" + process + "/statm").c_str(), "r")) {
     if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
     std::fclose(f);
   }
@@ -242,6 +251,63 @@ void Drain(const std::vector<std::unique_ptr<Room>>& all) {
     while (room->InFlight() && SteadyClock::now() < by) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
+std::vector<std::shared_ptr<grpc::Channel>> OpenChannels(int port) {
+  std::vector<std::shared_ptr<grpc::Channel>> channels;
+  for (int i = 0; i < kChannels; ++i) {
+    grpc::ChannelArguments args;
+    // Each channel its own connection instead of one shared by all.
+    args.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
+    channels.push_back(
+        grpc::CreateCustomChannel(net::GrpcTarget("127.0.0.1", port), grpc::InsecureChannelCredentials(), args));
+  }
+  return channels;
+}
+
+// N rooms paired by Join and started by both Readys; false when they did not get there.
+bool OpenRooms(size_t rooms, const std::vector<std::shared_ptr<grpc::Channel>>& channels,
+               std::vector<std::unique_ptr<Room>>& all, Countdown& ended) {
+  for (size_t r = 0; r < rooms; ++r) {
+    all.push_back(std::make_unique<Room>("bench" + std::to_string(r)));
+    for (size_t seat = 0; seat < 2; ++seat) all.back()->players[seat].Connect(channels[(2 * r + seat) % kChannels], &ended);
+  }
+  // Pairing is first come: the second join of each room meets the first.
+  bool ok = true;
+  for (auto& room : all) {
+    for (Player& p : room->players) {
+      Countdown joined(1);
+      p.Join(&joined);
+      ok = ok && joined.Wait();
+    }
+    ok = ok && room->players[0].roomId() == room->players[1].roomId() && !room->players[0].roomId().empty();
+  }
+  Countdown started(2 * all.size());
+  for (auto& room : all)
+    for (Player& p : room->players) p.Ready(&started);
+  return ok && started.Wait();
+}
+
+// Every room makes one move each kPaceSlots ticks, for the given time.
+void PacedPhase(const std::vector<std::unique_ptr<Room>>& all, SteadyClock::duration length) {
+  const auto start = SteadyClock::now();
+  for (int tick = 0; start + tick * kPaceTick < start + length; ++tick) {
+    std::this_thread::sleep_until(start + tick * kPaceTick);
+    for (size_t r = static_cast<size_t>(tick % kPaceSlots); r < all.size(); r += kPaceSlots) all[r]->Pace();
+  }
+  Drain(all);
+}
+
+// The paced latencies of every room so far, sorted; the rooms' lists are emptied.
+std::vector<double> TakePaced(const std::vector<std::unique_ptr<Room>>& all) {
+  std::vector<double> merged;
+  for (auto& room : all) {
+    std::lock_guard lock(room->mutex);
+    merged.insert(merged.end(), room->pacedUs.begin(), room->pacedUs.end());
+    room->pacedUs.clear();
+  }
+  std::sort(merged.begin(), merged.end());
+  return merged;
+}
+
 void BM_HubRelay(benchmark::State& state) {
   const size_t rooms = static_cast<size_t>(state.range(0));
   net::KeepGrpcInitialized();
@@ -255,38 +321,13 @@ void BM_HubRelay(benchmark::State& state) {
 
   for (auto _ : state) {
     load.relayed = load.refused = load.unreadable = 0;
-    std::vector<std::shared_ptr<grpc::Channel>> channels;
-    for (int i = 0; i < kChannels; ++i) {
-      grpc::ChannelArguments args;
-      // Each channel its own connection instead of one shared by all.
-      args.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
-      channels.push_back(
-          grpc::CreateCustomChannel(net::GrpcTarget("127.0.0.1", port), grpc::InsecureChannelCredentials(), args));
-    }
+    std::vector<std::shared_ptr<grpc::Channel>> channels = OpenChannels(port);
     malloc_trim(0);
     const double rssBefore = ResidentKb();
 
     Countdown ended(2 * rooms);
     std::vector<std::unique_ptr<Room>> all;
-    for (size_t r = 0; r < rooms; ++r) {
-      all.push_back(std::make_unique<Room>("bench" + std::to_string(r)));
-      for (size_t seat = 0; seat < 2; ++seat)
-        all.back()->players[seat].Connect(channels[(2 * r + seat) % kChannels], &ended);
-    }
-    // Pairing is first come: the second join of each room meets the first.
-    bool ok = true;
-    for (auto& room : all) {
-      for (Player& p : room->players) {
-        Countdown joined(1);
-        p.Join(&joined);
-        ok = ok && joined.Wait();
-      }
-      ok = ok && room->players[0].roomId() == room->players[1].roomId() && !room->players[0].roomId().empty();
-    }
-    Countdown started(2 * rooms);
-    for (auto& room : all)
-      for (Player& p : room->players) p.Ready(&started);
-    ok = ok && started.Wait();
+    const bool ok = OpenRooms(rooms, channels, all, ended);
     const double rssPlaying = ResidentKb();
     if (!ok) state.SkipWithError("rooms did not pair or start");
 
@@ -302,14 +343,7 @@ void BM_HubRelay(benchmark::State& state) {
     const int64_t relayed = load.relayed - relayedBefore;
     Drain(all);
 
-    if (ok) {
-      const auto start = SteadyClock::now();
-      for (int tick = 0; start + tick * kPaceTick < start + kRelayTime; ++tick) {
-        std::this_thread::sleep_until(start + tick * kPaceTick);
-        for (size_t r = static_cast<size_t>(tick % kPaceSlots); r < rooms; r += kPaceSlots) all[r]->Pace();
-      }
-    }
-    Drain(all);
+    if (ok) PacedPhase(all, kRelayTime);
 
     auto sorted = [&](std::vector<double> Room::*field) {
       std::vector<double> merged;
@@ -318,7 +352,7 @@ void BM_HubRelay(benchmark::State& state) {
       return merged;
     };
     std::vector<double> rally = sorted(&Room::rallyUs);
-    std::vector<double> paced = sorted(&Room::pacedUs);
+    std::vector<double> paced = TakePaced(all);
     state.counters["moves/s"] = static_cast<double>(relayed) / seconds;
     state.counters["p50_us"] = Percentile(rally, 0.5);
     state.counters["p99_us"] = Percentile(rally, 0.99);
@@ -337,5 +371,132 @@ void BM_HubRelay(benchmark::State& state) {
 }
 
 BENCHMARK(BM_HubRelay)->Arg(100)->Arg(1000)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// One stream floods the hub with CheckAlive frames and never reads a reply, while 100 rooms play
+// paced moves: the hub's resident growth, whether and when it ends the stream, and the rooms'
+// latency before and during the flood.
+#ifdef CHESS_HUB_EXE
+// The shipped chess-hub as a child process, so its resident memory is its own.
+class HubProcess {
+ public:
+  HubProcess() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    std::string exe = CHESS_HUB_EXE, flag = "--port", zero = "0";
+    char* argv[] = {exe.data(), flag.data(), zero.data(), nullptr};
+    const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (rc != 0) {
+      pid_ = 0;
+      close(fds[0]);
+      return;
+    }
+    // The listening line gives the port; the rest of its log is read and dropped.
+    err_ = fdopen(fds[0], "r");
+    char line[512];
+    while (port_ == 0 && std::fgets(line, sizeof line, err_)) {
+      std::string text = line;
+      if (text.find("listening on") != std::string::npos) port_ = std::atoi(text.substr(text.rfind(':') + 1).c_str());
+    }
+    drain_ = std::thread([this] {
+      char rest[512];
+      while (std::fgets(rest, sizeof rest, err_)) {
+      }
+    });
+  }
+  ~HubProcess() {
+    if (pid_ > 0) {
+      kill(pid_, SIGTERM);
+      int status = 0;
+      waitpid(pid_, &status, 0);
+    }
+    if (drain_.joinable()) drain_.join();
+    if (err_) std::fclose(err_);
+  }
+  int port() const { return port_; }
+  std::string pid() const { return std::to_string(pid_); }
+
+ private:
+  pid_t pid_ = 0;
+  int port_ = 0;
+  FILE* err_ = nullptr;
+  std::thread drain_;
+};
+
+void BM_HubFlood(benchmark::State& state) {
+  constexpr size_t kRooms = 100;
+  constexpr int64_t kFloodFrames = 1000000;
+  net::KeepGrpcInitialized();
+  HubProcess hub;
+  if (hub.port() == 0) {
+    state.SkipWithError("chess-hub did not start");
+    return;
+  }
+  const int port = hub.port();
+
+  for (auto _ : state) {
+    std::vector<std::shared_ptr<grpc::Channel>> channels = OpenChannels(port);
+    Countdown ended(2 * kRooms);
+    std::vector<std::unique_ptr<Room>> all;
+    if (!OpenRooms(kRooms, channels, all, ended)) state.SkipWithError("rooms did not pair or start");
+    PacedPhase(all, kRelayTime);
+    std::vector<double> quiet = TakePaced(all);
+
+    const double rssBefore = ResidentKb(hub.pid());
+    double rssPeak = rssBefore;
+    const auto floodStart = SteadyClock::now();
+    grpc::ChannelArguments args;
+    args.SetInt(GRPC_ARG_USE_LOCAL_SUBCHANNEL_POOL, 1);
+    auto floodChannel =
+        grpc::CreateCustomChannel(net::GrpcTarget("127.0.0.1", port), grpc::InsecureChannelCredentials(), args);
+    auto flood = std::make_unique<hub_test::UnreadStream>(
+        floodChannel,
+        [](int64_t i) {
+          return SD::HubFrame::Request(static_cast<int32_t>(i + 1), SD::MethodId::CheckAlive,
+                                       SD::CheckAliveArgs(std::string("flooder"), 0));
+        },
+        kFloodFrames);
+    // Rooms keep playing until the hub has ended the flood (the stall limit is 10 s).
+    bool endedByHub = false;
+    double endSeconds = 0;
+    while (SteadyClock::now() - floodStart < std::chrono::seconds(40)) {
+      PacedPhase(all, std::chrono::milliseconds(500));
+      rssPeak = std::max(rssPeak, ResidentKb(hub.pid()));
+      // The hub cancels the call, which fails the write the flood had waiting.
+      if (flood->WriteFailed()) {
+        endedByHub = true;
+        endSeconds = std::chrono::duration<double>(SteadyClock::now() - floodStart).count();
+        break;
+      }
+    }
+    std::vector<double> during = TakePaced(all);
+    PacedPhase(all, kRelayTime);
+    std::vector<double> after = TakePaced(all);
+    const double rssAfter = ResidentKb(hub.pid());
+    state.counters["flood_frames_taken"] = static_cast<double>(flood->Written());
+    state.counters["ended_by_hub"] = endedByHub ? 1 : 0;
+    state.counters["ended_after_s"] = endSeconds;
+    state.counters["rss_growth_mb"] = (rssPeak - rssBefore) / 1024.0;
+    state.counters["rss_after_mb"] = (rssAfter - rssBefore) / 1024.0;
+    state.counters["after_p50_us"] = Percentile(after, 0.5);
+    state.counters["quiet_p50_us"] = Percentile(quiet, 0.5);
+    state.counters["quiet_p99_us"] = Percentile(quiet, 0.99);
+    state.counters["flood_p50_us"] = Percentile(during, 0.5);
+    state.counters["flood_p99_us"] = Percentile(during, 0.99);
+    state.counters["refused"] = static_cast<double>(load.refused);
+    flood.reset();
+    for (auto& room : all)
+      for (Player& p : room->players) p.Close();
+    (void)ended.Wait();
+  }
+}
+
+BENCHMARK(BM_HubFlood)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+#endif
 
 }  // namespace

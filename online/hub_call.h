@@ -27,7 +27,9 @@ struct HubError {
 namespace HubStatus {
 inline constexpr int32_t Cancelled = 1;
 inline constexpr int32_t InvalidArgument = 3;
+inline constexpr int32_t DeadlineExceeded = 4;
 inline constexpr int32_t PermissionDenied = 7;
+inline constexpr int32_t ResourceExhausted = 8;
 inline constexpr int32_t FailedPrecondition = 9;
 inline constexpr int32_t Unimplemented = 12;
 inline constexpr int32_t Internal = 13;

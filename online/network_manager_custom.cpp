@@ -6,6 +6,7 @@
 
 #include "frame/scene_change.h"
 #include "frame/scene_loader.h"
+#include "online/log_text.h"
 #include "online/online_log.h"
 #include "online/room.h"
 #include "platform/engine/application.h"
@@ -137,7 +138,7 @@ engine::Task<> NetworkManagerCustom::OnlinePlayRoutine(bool isFriend, bool isCre
   }
   if (!self) co_return;
   if (!failure.empty()) {
-    engine::Log::Error("NetworkManagerCustom: the join ended with an error: " + failure);
+    engine::Log::Error("NetworkManagerCustom: the join ended with an error: " + LogText::Printable(failure));
     AbandonJoin();
   }
   QueueLoading(false);
@@ -260,7 +261,7 @@ engine::Task<> NetworkManagerCustom::LeaveRoom() {
       co_await leave;
     }
   } catch (const std::exception& e) {
-    engine::Log::Warning(std::string("NetworkManagerCustom: leaving the room failed: ") + e.what());
+    engine::Log::Warning("NetworkManagerCustom: leaving the room failed: " + LogText::Printable(e.what()));
   }
   if (self) QueueLoading(false);
 }

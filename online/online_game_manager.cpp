@@ -5,6 +5,7 @@
 
 #include "frame/debug.h"
 #include "frame/scene_change.h"
+#include "online/log_text.h"
 #include "online/network_manager_custom.h"
 #include "online/online_log.h"
 #include "online/remote_command_check.h"
@@ -130,7 +131,7 @@ void OnlineGameManager::Start() {
     room->readySubject.ObserveOnMainThread()
         .Subscribe([this](const ServiceDefinition::GamePack& pack) { OnGamePack(pack); },
                    [](std::exception_ptr error) {
-                     std::string text = ExceptionText(error);
+                     std::string text = LogText::Printable(ExceptionText(error));
                      Debug::LogError(text);
                      OnlineLog::Add(text, 0, true);
                    })
@@ -268,9 +269,11 @@ void OnlineGameManager::Apply(const Command& command) {
 }
 
 void OnlineGameManager::SetOpponentRestTime(PieceManager& pm, int32_t hundredths) {
-  // The other device's clock is taken at its word only within one move's time.
+  // The other device's clock is taken at its word only within one move's time, and its report
+  // may shift the local clock by no more than a move's delay on the network: a peer that waits
+  // and then claims a full clock would otherwise spend the local player's time.
   float reported = std::clamp(static_cast<float>(hundredths) / 100.0f, 0.0f, MaxRestTime);
-  pm.opponentMoveDiffTime = reported - pm.GetRestTime();
+  pm.opponentMoveDiffTime = std::min(reported - pm.GetRestTime(), MaxReportedShift);
 }
 
 void OnlineGameManager::ApplyMove(PieceManager& pm, const Command& command) {

@@ -31,6 +31,9 @@ class OnlineGameManager : public engine::Component {
   static constexpr double StartTimeout = 10.0;
   static constexpr double HeldPushRecheck = 0.1;
   static constexpr float MaxRestTime = 30.0f;
+  // The most the opponent's report may take off the local clock: what the move can have spent
+  // on the way. Anything beyond is time the opponent claims to have saved, which it did not.
+  static constexpr float MaxReportedShift = 2.0f;
 
   // The component while it exists.
   static inline OnlineGameManager* Instance = nullptr;

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "online/hub_client_initializer.h"
+#include "online/log_text.h"
 #include "online/network_manager_custom.h"
 #include "online/online_game_parameter.h"
 #include "online/room_text.h"
@@ -59,7 +60,7 @@ std::string NewGuid() {
 
 std::string ErrorText(const ServiceDefinition::HubError& error) {
   std::string text = error.message.empty() ? error.detail : error.message;
-  return "status " + std::to_string(error.statusCode) + ": " + text;
+  return "status " + std::to_string(error.statusCode) + ": " + LogText::Printable(text);
 }
 
 }  // namespace
@@ -156,7 +157,7 @@ void Room::OnNetworkChanged(engine::NetworkReachability now) {
     try {
       disconnectedSubject.OnNext(DisconnectType::NetworkChange);
     } catch (const std::exception& e) {
-      Log(e.what());
+      Log(LogText::Printable(e.what()));
       return;
     }
   }
@@ -292,7 +293,7 @@ void Room::RefreshSubject() {
     disposer_ObserveEvery.Dispose();
     disposer_ObserveEvery = rx::Subscription();
   } catch (const std::exception& e) {
-    Log(e.what());
+    Log(LogText::Printable(e.what()));
   }
 }
 

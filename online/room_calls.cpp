@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "online/log_text.h"
 #include "online/online_game_parameter.h"
 #include "online/online_log.h"
 #include "online/room.h"
@@ -17,9 +18,10 @@ namespace {
 
 double Now() { return engine::Engine::Current().clock().Now(); }
 
+// The hub's texts are the hub's to choose; they reach the logs escaped.
 std::string ErrorText(const HubError& error) {
   std::string text = error.message.empty() ? error.detail : error.message;
-  return "status " + std::to_string(error.statusCode) + ": " + text;
+  return "status " + std::to_string(error.statusCode) + ": " + LogText::Printable(text);
 }
 
 bool HasRoom(const std::shared_ptr<Room::User>& user) {
@@ -55,7 +57,8 @@ engine::Task<> Room::RunJoin(bool comeback, bool isFriendMatch, bool isCreate, s
       const ServiceDefinition::JoinResult& result = call->Result();
       joining->roomMember = result.RoomMember;
       Log("JoinSuccess\n" + RoomText::MemberText(joining->roomMember));
-      if (!isFriendMatch) Log("user.roomMember.RoomId = " + joining->roomMember.RoomId.value_or(""));
+      if (!isFriendMatch)
+        Log("user.roomMember.RoomId = " + LogText::Printable(joining->roomMember.RoomId.value_or("")));
       joinSubject.OnNext(result);
       co_return;
     }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "online/hub_method_ids.h"
+#include "online/log_text.h"
 #include "platform/engine/log.h"
 
 namespace ServiceDefinition {
@@ -155,7 +156,7 @@ void RoomHubClient::OnMessage(std::string_view bytes) {
     }
   } catch (const std::exception& e) {
     // One bad frame costs only itself; the next one is read as usual.
-    Log(std::string("Hub frame dropped: ") + e.what());
+    Log("Hub frame dropped: " + LogText::Printable(e.what()));
   }
 }
 
@@ -224,7 +225,7 @@ std::shared_ptr<HubSignal> RoomHubClient::DisposeAsync() {
 
 void RoomHubClient::OnStreamDone(const grpc::Status& status) {
   if (!status.ok() && status.error_code() != grpc::StatusCode::CANCELLED)
-    Log("Hub stream ended: " + std::to_string(status.error_code()) + " " + status.error_message());
+    Log("Hub stream ended: " + std::to_string(status.error_code()) + " " + LogText::Printable(status.error_message()));
   {
     std::lock_guard lock(mutex_);
     disposed_ = true;

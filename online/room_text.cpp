@@ -3,6 +3,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "online/log_text.h"
+
 namespace RoomText {
 
 namespace {
@@ -39,8 +41,8 @@ HostPort SplitHostPort(const std::string& text, int32_t defaultPort) {
 }
 
 std::string MemberText(const ServiceDefinition::RoomMember& member) {
-  return "RoomId = " + member.RoomId.value_or("") + ", PlayerId = " + std::to_string(member.PlayerId) +
-         ", Name = " + member.Name.value_or("");
+  return "RoomId = " + LogText::Printable(member.RoomId.value_or("")) +
+         ", PlayerId = " + std::to_string(member.PlayerId) + ", Name = " + LogText::Printable(member.Name.value_or(""));
 }
 
 }  // namespace RoomText

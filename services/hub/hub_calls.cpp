@@ -6,6 +6,8 @@
 #include "online/hub_constants.h"
 #include "online/hub_frames.h"
 #include "online/hub_method_ids.h"
+#include "online/log_text.h"
+#include "services/hub/call_error.h"
 #include "services/hub/hub_rooms.h"
 #include "servicekit/secret_mask.h"
 
@@ -14,13 +16,6 @@ namespace hub {
 using namespace ServiceDefinition;
 
 namespace {
-
-// A call the hub refuses with an error frame.
-struct CallError {
-  int32_t status;
-  std::string detail;
-  std::string message;
-};
 
 size_t CharacterCount(const std::string& text) {
   return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
@@ -43,6 +38,9 @@ void CheckTexts(const Tuple& args) {
       },
       args);
 }
+
+// A user id as the log may show it: masked, and escaped, since it is the client's own text.
+std::string Who(const std::string& generateId) { return LogText::Printable(Tarvo::MaskSecret(generateId)); }
 
 bool InRange(int32_t v, int32_t low, int32_t high) { return v >= low && v <= high; }
 
@@ -76,26 +74,19 @@ HubRooms::Session& HubRooms::Caller(SessionId id, const Text& generateId, int32_
 std::string HubRooms::Join(SessionId id, int32_t messageId, const JoinArgs& args, Outbox& out) {
   const auto& [generateId, platform, ver, name] = args;
   Session& session = Caller(id, generateId, platform, true);
+  TakeJoin(session);
+  // The room it leaves is not offered to it again: a client that joins over and over would
+  // otherwise keep one waiting player to itself.
+  const std::string left = session.roomId;
   RemoveFromRoom(id, out);
 
-  Room* room = nullptr;
-  for (const std::string& waiting : waiting_) {
-    Room& candidate = rooms_.at(waiting);
-    SessionId host = candidate.seats[0].session;
-    // Never against oneself, even from a second stream of the same user.
-    if (host && sessions_.at(host).identity != session.identity) {
-      room = &candidate;
-      break;
-    }
-  }
-  int32_t seat = room ? 1 : 0;
+  Room* room = WaitingRoomFor(session, left);
+  int32_t seat = room ? room->EmptySeat() : 0;
   if (!room) room = &NewRoom(std::nullopt);
   TakeSeat(*room, seat, id, name);
-  Log("join " + Tarvo::MaskSecret(*generateId) + " room " + room->id.substr(0, 8) + " seat " + std::to_string(seat));
+  Log("join " + Who(*generateId) + " room " + room->id.substr(0, 8) + " seat " + std::to_string(seat));
   std::string reply = HubFrame::Reply(messageId, MethodId::Join, Seated(*room, seat));
-  if (seat == 1)
-    for (int32_t s = 0; s < Define::MemberMax; ++s)
-      out.Send(room->seats[s].session, HubFrame::Push(MethodId::OnJoin, JoinResponse(Members(*room))));
+  if (room->MemberCount() == Define::MemberMax) Matched(*room, out);
   return reply;
 }
 
@@ -103,6 +94,7 @@ std::string HubRooms::FriendCreateOrJoin(SessionId id, int32_t messageId, const 
                                          Outbox& out) {
   const auto& [generateId, platform, ver, name, isCreate, password] = args;
   Session& session = Caller(id, generateId, platform, true);
+  TakeJoin(session);
   RemoveFromRoom(id, out);
   auto refuse = [&](bool samePassword) {
     return HubFrame::Reply(messageId, MethodId::FriendCreateOrJoin,
@@ -115,18 +107,19 @@ std::string HubRooms::FriendCreateOrJoin(SessionId id, int32_t messageId, const 
     if (code != codes_.end()) return refuse(true);
     Room& room = NewRoom(*password);
     TakeSeat(room, 0, id, name);
-    Log("friend room " + room.id.substr(0, 8) + " made by " + Tarvo::MaskSecret(*generateId));
+    Log("friend room " + room.id.substr(0, 8) + " made by " + Who(*generateId));
     return HubFrame::Reply(messageId, MethodId::FriendCreateOrJoin, Seated(room, 0));
   }
   if (code == codes_.end()) return refuse(false);
   Room& room = rooms_.at(code->second);
-  SessionId host = room.seats[0].session;
-  if (room.phase != Phase::Waiting || !host || sessions_.at(host).identity == session.identity) return refuse(false);
-  TakeSeat(room, 1, id, name);
-  Log("friend room " + room.id.substr(0, 8) + " joined by " + Tarvo::MaskSecret(*generateId));
-  std::string reply = HubFrame::Reply(messageId, MethodId::FriendCreateOrJoin, Seated(room, 1));
-  for (int32_t s = 0; s < Define::MemberMax; ++s)
-    out.Send(room.seats[s].session, HubFrame::Push(MethodId::OnJoin, JoinResponse(Members(room))));
+  const int32_t seat = room.EmptySeat();
+  if (room.phase != Phase::Waiting || seat < 0 || sessions_.at(room.seats[1 - seat].session).identity == session.identity ||
+      !Offerable(room))
+    return refuse(false);
+  TakeSeat(room, seat, id, name);
+  Log("friend room " + room.id.substr(0, 8) + " joined by " + Who(*generateId));
+  std::string reply = HubFrame::Reply(messageId, MethodId::FriendCreateOrJoin, Seated(room, seat));
+  Matched(room, out);
   return reply;
 }
 
@@ -143,16 +136,14 @@ std::string HubRooms::Ready(SessionId id, int32_t messageId, const ReadyArgs& ar
   Session& session = Caller(id, generateId, platform, false);
   Room* room = RoomOf(session, roomId);
   if (!room) return HubFrame::Reply(messageId, MethodId::Ready, std::optional<GamePack>());
-  if (room->phase == Phase::Matched) {
-    room->seats[session.seat].ready = true;
-    if (room->seats[0].ready && room->seats[1].ready) {
-      room->phase = Phase::Playing;
-      room->readyDeadline.reset();
-      for (int32_t s = 0; s < Define::MemberMax; ++s)
-        PushCommand(*room, s, Chess::Command(-1, 0, std::vector<int32_t>{}, Chess::CommandType::GameStart), out);
-    } else if (!room->readyDeadline) {
-      room->readyDeadline = options_.now() + options_.readyWait;
+  // A member whose partner left before the start keeps its Ready for the next one.
+  if (room->phase == Phase::Matched || (room->phase == Phase::Waiting && room->reopened)) {
+    Seat& mine = room->seats[session.seat];
+    if (!mine.ready) {
+      mine.ready = true;
+      mine.readyAt = options_.now();
     }
+    if (room->phase == Phase::Matched && room->seats[0].ready && room->seats[1].ready) StartGame(*room, out);
   }
   KyokuState state = room->phase == Phase::Playing ? KyokuState::Playing
                      : room->phase == Phase::Ended ? KyokuState::Shukyoku
@@ -188,6 +179,7 @@ std::string HubRooms::Act(SessionId id, int32_t messageId, const ActArgs& args, 
     case Chess::CommandType::Promotion: {
       bool valid = command.type == Chess::CommandType::Move ? ValidMove(data) : ValidPromotion(data);
       if (!valid || !command.data || room->phase != Phase::Playing || !hasPeer) return answer(false);
+      if (!TakeTurn(room->turn, seat, command.type, data)) return answer(false);
       (*command.data)[0] = ClampRestTime((*command.data)[0]);
       PushCommand(*room, peer, std::move(command), out);
       return answer(true);
@@ -214,7 +206,8 @@ std::string HubRooms::Act(SessionId id, int32_t messageId, const ActArgs& args, 
         room->seats[s].retry = -1;
       }
       room->phase = Phase::Matched;
-      room->readyDeadline.reset();
+      // Each game swaps its own player's colour when asking for the rematch.
+      room->turn.whiteSeat = 1 - room->turn.whiteSeat;
       for (int32_t s = 0; s < Define::MemberMax; ++s)
         PushCommand(*room, s, Chess::Command(1 - s, 0, std::vector<int32_t>{1}, Chess::CommandType::Retry), out);
       return answer(true);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "online/hub_call.h"
 #include "online/hub_constants.h"
 #include "online/hub_frames.h"
 #include "online/hub_method_ids.h"
@@ -12,11 +13,11 @@ namespace hub {
 
 using namespace ServiceDefinition;
 
-HubRooms::HubRooms(HubOptions options) : options_(std::move(options)) {}
+HubRooms::HubRooms(HubOptions options, HubLog& log) : options_(std::move(options)), log_(log) {}
 
 void HubRooms::Opened(SessionId session) {
   std::lock_guard lock(mutex_);
-  sessions_[session];
+  sessions_[session].roomlessSince = options_.now();
 }
 
 Outbox HubRooms::Closed(SessionId session) {
@@ -53,10 +54,10 @@ HubRooms::Room& HubRooms::NewRoom(std::optional<std::string> code) {
 
 void HubRooms::TakeSeat(Room& room, int32_t seat, SessionId id, const Text& name) {
   Session& session = sessions_.at(id);
-  session.roomId = room.id;
+  session.roomId = session.knownRoomId = room.id;
   session.seat = seat;
   session.missedPings = 0;
-  room.seats[seat] = Seat{id, name.value_or(""), false, -1};
+  room.seats[seat] = Seat{id, name.value_or(""), false, {}, -1};
   if (room.MemberCount() == Define::MemberMax) {
     room.phase = Phase::Matched;
     std::erase(waiting_, room.id);
@@ -84,7 +85,7 @@ JoinResult HubRooms::Seated(const Room& room, int32_t seat) const {
 }
 
 HubRooms::Room* HubRooms::RoomOf(const Session& session, const Text& roomId) {
-  if (session.roomId.empty() || !roomId || *roomId != session.roomId) return nullptr;
+  if (session.roomId.empty() || !roomId || *roomId != session.knownRoomId) return nullptr;
   auto it = rooms_.find(session.roomId);
   return it == rooms_.end() ? nullptr : &it->second;
 }
@@ -100,15 +101,21 @@ void HubRooms::RemoveFromRoom(SessionId id, Outbox& out) {
   Session& session = sessions_.at(id);
   if (session.roomId.empty()) return;
   std::string roomId = std::exchange(session.roomId, "");
+  session.knownRoomId.clear();
   int32_t seat = std::exchange(session.seat, -1);
+  session.roomlessSince = options_.now();
   auto it = rooms_.find(roomId);
   if (it == rooms_.end()) return;
   Room& room = it->second;
   bool matched = room.phase != Phase::Waiting;
   room.seats[seat] = Seat{};
-  room.readyDeadline.reset();
   if (room.MemberCount() == 0) {
     FreeRoom(roomId);
+    return;
+  }
+  if (room.phase == Phase::Matched && room.gamesStarted == 0) {
+    Log("room " + roomId.substr(0, 8) + ": seat " + std::to_string(seat) + " left before the game");
+    Reopen(room, out);
     return;
   }
   if (matched) {
@@ -130,19 +137,41 @@ Outbox HubRooms::Tick() {
   std::lock_guard lock(mutex_);
   Clock::time_point now = options_.now();
 
-  // A game whose second Ready never came: the member who is there wins by disconnection.
+  // A game whose second Ready never came: the member who is there wins by disconnection. So
+  // does one whose partner left before the start and no new one came in time.
+  std::vector<std::string> expired;
   for (auto& [id, room] : rooms_) {
-    if (room.phase != Phase::Matched || !room.readyDeadline || now < *room.readyDeadline) continue;
-    int32_t ready = room.seats[0].ready ? 0 : 1;
+    if (room.phase != Phase::Matched && !(room.phase == Phase::Waiting && room.reopened)) continue;
+    std::optional<Clock::time_point> deadline = room.ReadyDeadline(options_.readyWait);
+    if (!deadline || now < *deadline) continue;
+    const Seat& first = room.seats[0];
+    int32_t ready = first.session && first.ready && (!room.seats[1].ready || first.readyAt <= room.seats[1].readyAt) ? 0 : 1;
     int32_t absent = 1 - ready;
     PushCommand(room, ready, Chess::Command(absent, 0, std::vector<int32_t>{}, Chess::CommandType::Disconnect), out);
-    Session& late = sessions_.at(room.seats[absent].session);
-    late.roomId.clear();
-    late.seat = -1;
-    room.seats[absent] = Seat{};
+    if (SessionId gone = room.seats[absent].session) {
+      Session& late = sessions_.at(gone);
+      late.roomId.clear();
+      late.knownRoomId.clear();
+      late.seat = -1;
+      late.roomlessSince = now;
+      room.seats[absent] = Seat{};
+    }
     room.phase = Phase::Ended;
-    room.readyDeadline.reset();
+    room.reopened = false;
+    expired.push_back(id);
     Log("room " + id.substr(0, 8) + ": no Ready from seat " + std::to_string(absent));
+  }
+  for (const std::string& id : expired) std::erase(waiting_, id);
+
+  // A user's join count that has filled up again is forgotten.
+  std::erase_if(identityJoins_, [&](const auto& entry) {
+    return now - entry.second.at >= options_.joinInterval * options_.joinBurst;
+  });
+
+  for (auto& [id, session] : sessions_) {
+    if (!session.roomId.empty() || session.ending || now - session.roomlessSince < options_.roomlessLimit) continue;
+    session.ending = true;
+    out.close.push_back({id, HubStatus::DeadlineExceeded, "no room joined in time"});
   }
 
   if (now < nextPing_) return out;
@@ -160,16 +189,12 @@ Outbox HubRooms::Tick() {
   for (SessionId id : gone) {
     Log("stream " + std::to_string(id) + " missed " + std::to_string(options_.missedPingLimit) + " pings");
     RemoveFromRoom(id, out);
-    out.close.push_back(id);
+    sessions_.at(id).ending = true;
+    out.close.push_back({id, HubStatus::Unavailable, "no answer to pings"});
   }
   return out;
 }
 
-void HubRooms::Log(const std::string& line) const {
-  if (options_.log)
-    options_.log(line);
-  else
-    std::fprintf(stderr, "chess-hub: %s\n", line.c_str());
-}
+void HubRooms::Log(const std::string& line) const { log_.Request(line); }
 
 }  // namespace hub

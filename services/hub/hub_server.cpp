@@ -22,6 +22,7 @@ class Unimplemented : public grpc::ServerGenericBidiReactor {
 // gRPC's own ceiling on one message; frames above the hub's smaller limit are answered with an
 // error frame, larger ones end the stream inside gRPC.
 constexpr int kMaxMessageBytes = 1 << 20;
+constexpr int kStreamWindowBytes = 64 * 1024;
 
 }  // namespace
 
@@ -30,7 +31,7 @@ class HubServer::Service : public grpc::CallbackGenericService {
   explicit Service(HubServer* server) : server_(server) {}
   grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* context) override {
     if (context->method() != ServiceDefinition::kConnectMethod) return new Unimplemented();
-    auto session = std::make_shared<HubSession>(server_);
+    auto session = std::make_shared<HubSession>(server_, context);
     session->Begin();
     return session.get();
   }
@@ -39,7 +40,7 @@ class HubServer::Service : public grpc::CallbackGenericService {
   HubServer* server_;
 };
 
-HubServer::HubServer(HubOptions options) : options_(options), rooms_(options) {}
+HubServer::HubServer(HubOptions options) : options_(std::move(options)), rooms_(options_, log_) {}
 
 HubServer::~HubServer() { Stop(); }
 
@@ -55,6 +56,11 @@ int HubServer::Start() {
   // A client that vanishes without closing its connection is found by HTTP/2 pings too.
   builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIME_MS, 20000);
   builder.AddChannelArgument(GRPC_ARG_KEEPALIVE_TIMEOUT_MS, 10000);
+  // Each stream may have this much of its frames waiting unread in the transport, where a
+  // stream the hub has stopped reading leaves them; the game's frames are small, so the window
+  // need not grow with the link's bandwidth.
+  builder.AddChannelArgument(GRPC_ARG_HTTP2_BDP_PROBE, 0);
+  builder.AddChannelArgument(GRPC_ARG_HTTP2_STREAM_LOOKAHEAD_BYTES, kStreamWindowBytes);
   server_ = builder.BuildAndStart();
   if (!server_ || port_ == 0) throw std::runtime_error("cannot listen on " + options_.host + ":" +
                                                        std::to_string(options_.port));
@@ -86,8 +92,21 @@ void HubServer::Stop() {
 }
 
 void HubServer::Tick() {
-  std::lock_guard order(orderMutex_);
-  Deliver(rooms_.Tick());
+  {
+    std::lock_guard order(orderMutex_);
+    Deliver(rooms_.Tick());
+  }
+  const Clock::time_point now = options_.now();
+  for (const auto& session : Sessions()) session->Check(now);
+  log_.Flush();
+}
+
+std::vector<std::shared_ptr<HubSession>> HubServer::Sessions() const {
+  std::lock_guard lock(sessionsMutex_);
+  std::vector<std::shared_ptr<HubSession>> all;
+  all.reserve(sessions_.size());
+  for (const auto& [id, session] : sessions_) all.push_back(session);
+  return all;
 }
 
 size_t HubServer::SessionCount() const {
@@ -95,12 +114,28 @@ size_t HubServer::SessionCount() const {
   return sessions_.size();
 }
 
+size_t HubServer::UnsentBytes() const {
+  size_t bytes = 0;
+  for (const auto& session : Sessions()) bytes += session->UnsentBytes();
+  return bytes;
+}
+
+size_t HubServer::PausedStreams() const {
+  size_t paused = 0;
+  for (const auto& session : Sessions()) paused += session->ReadPaused();
+  return paused;
+}
+
 SessionId HubServer::Register(const std::shared_ptr<HubSession>& session) {
   SessionId id;
   {
     std::lock_guard lock(sessionsMutex_);
-    id = ++nextSession_;
-    sessions_[id] = session;
+    id = sessions_.size() < options_.maxStreams ? ++nextSession_ : 0;
+    if (id) sessions_[id] = session;
+  }
+  if (!id) {
+    Log("stream refused: the hub serves " + std::to_string(options_.maxStreams) + " streams");
+    return 0;
   }
   rooms_.Opened(id);
   return id;
@@ -128,15 +163,12 @@ void HubServer::Deliver(Outbox out) {
   };
   for (auto& [id, frame] : out.frames)
     if (auto session = find(id)) session->Send(std::move(frame));
-  for (SessionId id : out.close)
-    if (auto session = find(id)) session->Close(grpc::Status(grpc::StatusCode::UNAVAILABLE, "no answer to pings"));
+  for (const Ending& end : out.close) {
+    if (auto session = find(end.session))
+      session->End(grpc::Status(static_cast<grpc::StatusCode>(end.code), end.message));
+  }
 }
 
-void HubServer::Log(const std::string& line) const {
-  if (options_.log)
-    options_.log(line);
-  else
-    std::fprintf(stderr, "chess-hub: %s\n", line.c_str());
-}
+void HubServer::Log(const std::string& line) { log_.Request(line); }
 
 }  // namespace hub

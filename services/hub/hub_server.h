@@ -14,6 +14,7 @@
 #include <grpcpp/generic/async_generic_service.h>
 #include <grpcpp/grpcpp.h>
 
+#include "services/hub/hub_log.h"
 #include "services/hub/hub_options.h"
 #include "services/hub/hub_rooms.h"
 
@@ -37,6 +38,10 @@ class HubServer {
   void Tick();
   HubRooms& Rooms() { return rooms_; }
   size_t SessionCount() const;
+  // What the streams have not yet taken of their replies, in all.
+  size_t UnsentBytes() const;
+  // Streams the hub has stopped reading until they take their replies.
+  size_t PausedStreams() const;
 
  private:
   friend class HubSession;
@@ -44,11 +49,14 @@ class HubServer {
 
   void Deliver(Outbox out);
   void Received(SessionId id, std::string_view bytes);
+  // 0 when the hub already serves its most streams.
   SessionId Register(const std::shared_ptr<HubSession>& session);
   void Ended(SessionId id);
-  void Log(const std::string& line) const;
+  void Log(const std::string& line);
+  std::vector<std::shared_ptr<HubSession>> Sessions() const;
 
   HubOptions options_;
+  HubLog log_{options_};
   HubRooms rooms_;
   // Held from a change of the rooms until its frames are queued, so every stream gets its frames
   // in the order the changes happened. Recursive because a reaction gRPC runs inline while a

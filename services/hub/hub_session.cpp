@@ -5,25 +5,52 @@
 
 namespace hub {
 
+const HubOptions& HubSession::Options() const { return server_->options_; }
+
 void HubSession::Begin() {
   self_ = shared_from_this();
   id_ = server_->Register(self_);
+  if (id_ == 0) {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = finished_ = true;
+    }
+    Finish(grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, "the hub serves as many streams as it can"));
+    return;
+  }
   StartRead(&incoming_);
+}
+
+bool HubSession::TakeFinishLocked() {
+  if (!closing_ || writing_ || finished_ || cancelling_) return false;
+  finished_ = true;
+  return true;
 }
 
 // gRPC may run a reaction inline at the end of the call that started an operation, so no
 // operation is started while the mutex is held.
 void HubSession::Send(std::string frame) {
   bool start = false;
+  bool overflow = false;
   grpc::ByteBuffer* head = nullptr;
   {
     std::lock_guard lock(mutex_);
     if (closing_ || finished_) return;
-    queue_.push_back(ServiceDefinition::BufferOf(frame));
-    if (!writing_) {
-      writing_ = start = true;
-      head = &queue_.front();
+    if (unsentBytes_ + frame.size() > 2 * Options().maxUnsentBytes) {
+      overflow = true;
+    } else {
+      unsentBytes_ += frame.size();
+      queue_.push_back(Outgoing{ServiceDefinition::BufferOf(frame), frame.size()});
+      if (!writing_) {
+        writing_ = start = true;
+        head = &queue_.front().buffer;
+      }
     }
+  }
+  if (overflow) {
+    server_->Log("stream " + std::to_string(id_) + " ended: its unread replies passed the cap");
+    End(grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, "the stream's replies are not read"), true);
+    return;
   }
   if (start) StartWrite(head);
 }
@@ -35,27 +62,109 @@ void HubSession::Close(grpc::Status status) {
     if (closing_ || finished_) return;
     closing_ = true;
     status_ = std::move(status);
-    if (!writing_) finish = finished_ = true;
+    finish = TakeFinishLocked();
   }
   if (finish) Finish(status_);
+}
+
+void HubSession::End(grpc::Status status, bool cancelNow) {
+  bool finish = false;
+  bool cancel = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
+    if (!closing_) status_ = std::move(status);
+    closing_ = true;
+    // Only the write in flight stays: its buffer belongs to gRPC until it is done.
+    while (queue_.size() > (writing_ ? 1u : 0u)) {
+      unsentBytes_ -= queue_.back().bytes;
+      queue_.pop_back();
+    }
+    if (writing_) {
+      if (!endingSince_) endingSince_ = Options().now();
+      cancel = cancelNow;
+    }
+    finish = TakeFinishLocked();
+  }
+  if (finish) Finish(status_);
+  if (cancel) Cancel();
+}
+
+// The call's context lives until OnDone, which cannot come before Finish; Finish waits while
+// cancelling_ is set, so the context is sound for the whole of TryCancel, whose reactions may
+// run inline on this thread.
+void HubSession::Cancel() {
+  {
+    std::lock_guard lock(mutex_);
+    if (finished_ || cancelling_ || cancelled_) return;
+    cancelling_ = cancelled_ = true;
+  }
+  context_->TryCancel();
+  bool finish = false;
+  {
+    std::lock_guard lock(mutex_);
+    cancelling_ = false;
+    finish = TakeFinishLocked();
+  }
+  if (finish) Finish(status_);
+}
+
+void HubSession::Check(Clock::time_point now) {
+  bool stalled = false;
+  bool hanging = false;
+  {
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
+    stalled = !closing_ && pausedSince_ && now - *pausedSince_ >= Options().stalledLimit;
+    hanging = endingSince_ && now - *endingSince_ >= Options().closeGrace;
+  }
+  if (stalled) {
+    server_->Log("stream " + std::to_string(id_) + " ended: it left its replies unread too long");
+    End(grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, "the stream's replies are not read"), true);
+  } else if (hanging) {
+    Cancel();
+  }
+}
+
+size_t HubSession::UnsentBytes() {
+  std::lock_guard lock(mutex_);
+  return unsentBytes_;
+}
+
+bool HubSession::ReadPaused() {
+  std::lock_guard lock(mutex_);
+  return readPaused_;
 }
 
 void HubSession::OnWriteDone(bool ok) {
   grpc::ByteBuffer* next = nullptr;
   bool finish = false;
+  bool resume = false;
   {
     std::lock_guard lock(mutex_);
+    unsentBytes_ -= queue_.front().bytes;
     queue_.pop_front();
-    if (!ok) queue_.clear();
+    if (!ok) {
+      // The stream is broken; nothing more will leave, and its read fails too.
+      queue_.clear();
+      unsentBytes_ = 0;
+    }
     if (!queue_.empty()) {
-      next = &queue_.front();
+      next = &queue_.front().buffer;
     } else {
       writing_ = false;
-      if (closing_ && !finished_) finish = finished_ = true;
+      endingSince_.reset();
+      finish = TakeFinishLocked();
+    }
+    if (readPaused_ && !closing_ && unsentBytes_ <= Options().maxUnsentBytes / 2) {
+      readPaused_ = false;
+      pausedSince_.reset();
+      resume = true;
     }
   }
   if (next) StartWrite(next);
   if (finish) Finish(status_);
+  if (resume) StartRead(&incoming_);
 }
 
 void HubSession::OnReadDone(bool ok) {
@@ -68,7 +177,13 @@ void HubSession::OnReadDone(bool ok) {
   server_->Received(id_, bytes);
   {
     std::lock_guard lock(mutex_);
-    if (finished_) return;
+    if (finished_ || closing_) return;
+    // Nothing more is read until the client has taken its replies.
+    if (unsentBytes_ > Options().maxUnsentBytes) {
+      readPaused_ = true;
+      pausedSince_ = Options().now();
+      return;
+    }
   }
   StartRead(&incoming_);
 }
@@ -78,8 +193,9 @@ void HubSession::OnDone() {
     std::lock_guard lock(mutex_);
     finished_ = true;
     queue_.clear();
+    unsentBytes_ = 0;
   }
-  server_->Ended(id_);
+  if (id_ != 0) server_->Ended(id_);
   auto keep = std::move(self_);
 }
 

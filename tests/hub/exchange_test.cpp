@@ -14,10 +14,10 @@ TEST_F(HubTest, MovesAreStampedWithTheSendersSeatAndRelayedToTheOtherOnly) {
   EXPECT_EQ(move.playerId, 0);
   EXPECT_EQ(move.data, (std::vector<int32_t>{3000, 4, 1, 4, 3, 0, 0}));
 
-  EXPECT_TRUE(b->Act(CommandType::Promotion, {-5, 4}));
+  EXPECT_TRUE(b->Act(CommandType::Move, {-5, 4, 6, 4, 4, 0, 0}));
   ASSERT_TRUE(a->pushes->WaitFor([&] { return a->pushes->commands.size() == 2; }));
   EXPECT_EQ(a->pushes->commands[1].playerId, 1);
-  EXPECT_EQ(a->pushes->commands[1].data, (std::vector<int32_t>{0, 4}));
+  EXPECT_EQ(a->pushes->commands[1].data, (std::vector<int32_t>{0, 4, 6, 4, 4, 0, 0}));
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(b->pushes->CommandCount(), 2u);
 }
@@ -96,7 +96,110 @@ TEST_F(HubTest, ARematchStartsOnlyWhenBothAskAndThenNeedsBothReadyAgain) {
   b->Ready();
   ASSERT_TRUE(a->pushes->WaitFor([&] { return a->pushes->commands.size() == 3; }));
   EXPECT_EQ(a->pushes->commands[2].type, CommandType::GameStart);
-  EXPECT_TRUE(a->Act(CommandType::Move, {100, 4, 1, 4, 3, 0, 0}));
+  // The colours swapped: seat 1 plays white now and moves first.
+  EXPECT_FALSE(a->Act(CommandType::Move, {100, 4, 6, 4, 4, 0, 0}));
+  EXPECT_TRUE(b->Act(CommandType::Move, {100, 4, 1, 4, 3, 0, 0}));
+  EXPECT_TRUE(a->Act(CommandType::Move, {100, 4, 6, 4, 4, 0, 0}));
+}
+
+// One game's commands in order, each with whether the hub carries it. Seat 0 plays white.
+struct TurnStep {
+  int seat;
+  CommandType type;
+  std::vector<int32_t> data;
+  bool carried;
+};
+struct TurnCase {
+  const char* name;
+  std::vector<TurnStep> steps;
+};
+
+class TurnTest : public HubTest, public testing::WithParamInterface<TurnCase> {};
+
+TEST_P(TurnTest, OnlyTheSeatToMoveIsCarried) {
+  auto [a, b] = Playing();
+  Player* seats[2] = {a, b};
+  size_t relayed[2] = {1, 1};  // GameStart
+  for (size_t i = 0; i < GetParam().steps.size(); ++i) {
+    const TurnStep& step = GetParam().steps[i];
+    EXPECT_EQ(seats[step.seat]->Act(step.type, step.data), step.carried) << "step " << i;
+    if (step.carried) ++relayed[1 - step.seat];
+  }
+  for (int s = 0; s < 2; ++s) {
+    Player* p = seats[s];
+    ASSERT_TRUE(p->pushes->WaitFor([&] { return p->pushes->commands.size() >= relayed[s]; }));
+  }
+  std::this_thread::sleep_for(50ms);
+  EXPECT_EQ(a->pushes->CommandCount(), relayed[0]);
+  EXPECT_EQ(b->pushes->CommandCount(), relayed[1]);
+}
+
+using CT = CommandType;
+INSTANTIATE_TEST_SUITE_P(
+    Games, TurnTest,
+    testing::Values(
+        TurnCase{"BlackBeforeWhitesFirstMove", {{1, CT::Move, {3000, 4, 6, 4, 4, 0, 0}, false},
+                                               {0, CT::Move, {3000, 4, 1, 4, 3, 0, 0}, true}}},
+        TurnCase{"TwoWhiteMovesInARow", {{0, CT::Move, {3000, 4, 1, 4, 3, 0, 0}, true},
+                                        {0, CT::Move, {3000, 3, 1, 3, 3, 0, 0}, false},
+                                        {1, CT::Move, {3000, 4, 6, 4, 4, 0, 0}, true},
+                                        {1, CT::Move, {3000, 3, 6, 3, 4, 0, 0}, false},
+                                        {0, CT::Move, {3000, 3, 1, 3, 3, 0, 0}, true}}},
+        TurnCase{"APromotionWithoutAPawnOnTheLastRank", {{0, CT::Move, {3000, 4, 1, 4, 3, 0, 0}, true},
+                                                         {0, CT::Promotion, {3000, 4}, false},
+                                                         {1, CT::Promotion, {3000, 4}, false}}},
+        // White's a-pawn takes its way up to b8; the turn passes only with the Promotion.
+        TurnCase{"APawnOnTheLastRankWaitsForItsPromotion",
+                 {{0, CT::Move, {3000, 0, 1, 0, 3, 0, 0}, true},
+                  {1, CT::Move, {3000, 7, 6, 7, 5, 0, 0}, true},
+                  {0, CT::Move, {3000, 0, 3, 0, 4, 0, 0}, true},
+                  {1, CT::Move, {3000, 7, 5, 7, 4, 0, 0}, true},
+                  {0, CT::Move, {3000, 0, 4, 0, 5, 0, 0}, true},
+                  {1, CT::Move, {3000, 7, 4, 7, 3, 0, 0}, true},
+                  {0, CT::Move, {3000, 0, 5, 1, 6, 0, 0}, true},
+                  {1, CT::Move, {3000, 7, 3, 7, 2, 0, 0}, true},
+                  {0, CT::Move, {3000, 1, 6, 0, 7, 0, 0}, true},
+                  {1, CT::Move, {3000, 6, 6, 6, 5, 0, 0}, false},
+                  {0, CT::Move, {3000, 0, 7, 0, 6, 0, 0}, false},
+                  {1, CT::Promotion, {3000, 4}, false},
+                  {0, CT::Promotion, {3000, 2}, true},
+                  {0, CT::Promotion, {3000, 2}, false},
+                  {1, CT::Move, {3000, 6, 6, 6, 5, 0, 0}, true}}},
+        // A rook reaching the last rank is no promotion.
+        TurnCase{"OnlyAPawnPromotes", {{0, CT::Move, {3000, 7, 1, 7, 3, 0, 0}, true},
+                                      {1, CT::Move, {3000, 0, 6, 0, 5, 0, 0}, true},
+                                      {0, CT::Move, {3000, 7, 0, 7, 2, 0, 0}, true},
+                                      {1, CT::Move, {3000, 0, 5, 0, 4, 0, 0}, true},
+                                      {0, CT::Move, {3000, 7, 2, 6, 2, 0, 0}, true},
+                                      {1, CT::Move, {3000, 0, 4, 0, 3, 0, 0}, true},
+                                      {0, CT::Move, {3000, 6, 2, 6, 6, 0, 0}, true},
+                                      {1, CT::Move, {3000, 0, 3, 0, 2, 0, 0}, true},
+                                      {0, CT::Move, {3000, 6, 6, 6, 7, 0, 0}, true},
+                                      {0, CT::Promotion, {3000, 4}, false},
+                                      {1, CT::Move, {3000, 2, 6, 2, 5, 0, 0}, true}}},
+        // Black's pawn promotes on the first rank; en passant removes the pawn it takes.
+        TurnCase{"BlackPromotesOnTheFirstRank",
+                 {{0, CT::Move, {3000, 6, 0, 5, 2, 0, 0}, true},
+                  {1, CT::Move, {3000, 7, 6, 7, 4, 0, 0}, true},
+                  {0, CT::Move, {3000, 5, 2, 6, 0, 0, 0}, true},
+                  {1, CT::Move, {3000, 7, 4, 7, 3, 0, 0}, true},
+                  {0, CT::Move, {3000, 6, 1, 6, 3, 0, 0}, true},
+                  {1, CT::Move, {3000, 7, 3, 6, 2, 1, 0}, true},
+                  {0, CT::Move, {3000, 6, 0, 5, 2, 0, 0}, true},
+                  {1, CT::Move, {3000, 6, 2, 7, 1, 0, 0}, true},
+                  {0, CT::Move, {3000, 5, 2, 6, 0, 0, 0}, true},
+                  {1, CT::Move, {3000, 7, 1, 6, 0, 0, 0}, true},
+                  {0, CT::Move, {3000, 4, 1, 4, 2, 0, 0}, false},
+                  {1, CT::Promotion, {3000, 4}, true},
+                  {0, CT::Move, {3000, 4, 1, 4, 2, 0, 0}, true}}}),
+    [](const testing::TestParamInfo<TurnCase>& info) { return std::string(info.param.name); });
+
+TEST_F(HubTest, MovesAfterTheGameEndedAreRefused) {
+  auto [a, b] = Playing();
+  EXPECT_TRUE(a->Act(CommandType::Move, {3000, 4, 1, 4, 3, 0, 0}));
+  EXPECT_TRUE(b->Act(CommandType::Resign, {}));
+  EXPECT_FALSE(a->Act(CommandType::Move, {3000, 3, 1, 3, 3, 0, 0}));
+  EXPECT_FALSE(b->Act(CommandType::Move, {3000, 4, 6, 4, 4, 0, 0}));
 }
 
 TEST_F(HubTest, RetryZeroRemovesTheSenderAndTellsThePeer) {

@@ -1,55 +1,12 @@
 #include "online/hub_frames.h"
 #include "online/hub_method_ids.h"
 #include "tests/hub/hub_fixture.h"
+#include "tests/hub/raw_stream.h"
 
 namespace hub_test {
 namespace {
 
 using namespace ServiceDefinition;
-
-// A bare stream that sends whatever bytes a test gives it and keeps every frame it gets back.
-class RawStream {
- public:
-  explicit RawStream(const std::shared_ptr<grpc::Channel>& channel) {
-    HubStream::Handlers handlers;
-    handlers.onMessage = [this](std::string bytes) {
-      std::lock_guard lock(mutex_);
-      frames_.push_back(std::move(bytes));
-      changed_.notify_all();
-    };
-    handlers.onDone = [this](const grpc::Status&) {
-      std::lock_guard lock(mutex_);
-      done_ = true;
-      changed_.notify_all();
-    };
-    stream_ = HubStream::Start(channel, kConnectMethod, std::move(handlers));
-  }
-  ~RawStream() { stream_->Cancel(); done_wait(); }
-  void Send(const std::string& bytes) { stream_->Write(bytes); }
-  // The next frame back, as its MessagePack array.
-  HubFrame::Frame Next() {
-    std::unique_lock lock(mutex_);
-    EXPECT_TRUE(changed_.wait_for(lock, 5s, [&] { return frames_.size() > taken_ || done_; }));
-    if (frames_.size() <= taken_) throw std::runtime_error("no frame came back");
-    return HubFrame::Read(frames_[taken_++]);
-  }
-  bool done() {
-    std::lock_guard lock(mutex_);
-    return done_;
-  }
-
- private:
-  void done_wait() {
-    std::unique_lock lock(mutex_);
-    changed_.wait_for(lock, 5s, [&] { return done_; });
-  }
-  std::shared_ptr<HubStream> stream_;
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::vector<std::string> frames_;
-  size_t taken_ = 0;
-  bool done_ = false;
-};
 
 void ExpectError(const HubFrame::Frame& f, int32_t messageId, int32_t status) {
   ASSERT_EQ(f.Size(), 4u);

@@ -99,13 +99,24 @@ class HubTest : public testing::Test {
     hub::HubOptions options;
     options.autoTick = false;
     options.now = [this] { return hub::Clock::time_point(std::chrono::milliseconds(nowMs_.load())); };
-    options.log = [](std::string_view) {};
+    options.log = [this](std::string_view line) {
+      std::lock_guard lock(logMutex_);
+      logLines_.emplace_back(line);
+    };
+    Tune(options);
     server_ = std::make_unique<hub::HubServer>(options);
     port_ = server_->Start();
   }
   void TearDown() override {
     players_.clear();
     server_->Stop();
+  }
+
+  // A suite's own timings and limits.
+  virtual void Tune(hub::HubOptions&) {}
+  std::vector<std::string> LogLines() {
+    std::lock_guard lock(logMutex_);
+    return logLines_;
   }
 
   Player& NewPlayer(const std::string& id) {
@@ -134,6 +145,8 @@ class HubTest : public testing::Test {
   int port_ = 0;
   std::atomic<int64_t> nowMs_{1000000};
   std::vector<std::unique_ptr<Player>> players_;
+  std::mutex logMutex_;
+  std::vector<std::string> logLines_;
 };
 
 }  // namespace hub_test

@@ -104,11 +104,13 @@ const RemoteCase kRemoteCases[] = {
 INSTANTIATE_TEST_SUITE_P(Commands, RemoteCommandTest, ::testing::ValuesIn(kRemoteCases),
                          [](const ::testing::TestParamInfo<RemoteCase>& info) { return info.param.name; });
 
-// The opponent's reported time shifts the local player's clock, within one move's time.
+// The opponent's reported time shifts the local player's clock, within one move's time and by
+// no more than a network delay's allowance.
 struct ClockCase {
   const char* name;
   int32_t reportedHundredths;
-  float expectedRest;  // the local clock right after the move, the opponent having used 6.75 s
+  float expectedRest;  // the local clock right after the move
+  float opponentUsed = 6.75f;  // seconds the opponent's move took by the local clock
 };
 
 class ReportedTimeTest : public ExchangeTest, public ::testing::WithParamInterface<ClockCase> {};
@@ -117,8 +119,9 @@ TEST_P(ReportedTimeTest, LocalClockStartsFromTheOpponentsReport) {
   const ClockCase& c = GetParam();
   Started();
   side->TapMove(4, 1, 4, 3);
-  // Delivery takes a few frames of its own; the opponent has 23.25 s left when the move lands.
-  harness.StepSeconds(6.75f - 3 * harness.frameTime());
+  // Delivery takes a few frames of its own; with 6.75 s used the opponent has 23.25 s left when
+  // the move lands.
+  harness.StepSeconds(c.opponentUsed - 3 * harness.frameTime());
   Push({Cmd(CommandType::Move, {c.reportedHundredths, 4, 6, 4, 4, 0, 0})});
   ASSERT_TRUE(side->pm->whiteTurn);
   EXPECT_NEAR(side->pm->GetRestTime(), c.expectedRest, 0.1f);
@@ -127,8 +130,11 @@ TEST_P(ReportedTimeTest, LocalClockStartsFromTheOpponentsReport) {
 const ClockCase kClockCases[] = {
     {"ReportedAheadOfTheLocalView", 2400, 29.25f},
     {"ReportedBehindCountsAsNoShift", 1000, 30.0f},
-    {"ReportedPastOneMovesTime", 999999, 23.25f},
+    {"ReportedPastOneMovesTime", 999999, 28.0f},
     {"ReportedNegative", -500, 30.0f},
+    // A peer that waits 22 s and then claims its whole clock takes at most the allowance.
+    {"AFullClockClaimedAfterALongWait", 3000, 28.0f, 22.0f},
+    {"AClaimWithinTheAllowance", 1025, 28.5f, 21.25f},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reports, ReportedTimeTest, ::testing::ValuesIn(kClockCases),

@@ -92,10 +92,10 @@ TEST_F(HubMatchTest, MovesTravelBothWaysOnceBothAreReady) {
   ASSERT_TRUE(peer->Act(CommandType::Move, {2500, 4, 6, 4, 4, 0, 0}));
   ASSERT_TRUE(f.StepUntil([&] { return side.At(4, 4) == -1; }));
   EXPECT_TRUE(side.pm->whiteTurn);
-  // A second move on the local player's turn is refused, whoever the command claims to be.
-  f.log.Clear();
-  ASSERT_TRUE(peer->Act(CommandType::Move, {2500, 3, 6, 3, 4, 0, 0}, 0));
-  ASSERT_TRUE(f.StepUntil([&] { return f.log.Contains("opponent's move refused"); }));
+  // A second move on the local player's turn is refused by the hub, whoever the command claims
+  // to be, and never reaches the game.
+  ASSERT_FALSE(peer->Act(CommandType::Move, {2500, 3, 6, 3, 4, 0, 0}, 0));
+  f.harness.Step(5);
   EXPECT_EQ(side.At(3, 6), -1);
   EXPECT_TRUE(side.pm->whiteTurn);
   EXPECT_FALSE(side.pm->gameSet);

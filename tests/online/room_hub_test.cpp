@@ -51,9 +51,7 @@ TEST_F(RoomHubTest, RandomMatchSeatsBothReadiesAndRelaysMovesBothWays) {
   ASSERT_TRUE(bob.Ready());
   ASSERT_TRUE(f.StepUntil([&] { return HasCommand(f.published, CommandType::GameStart); }));
 
-  // The opponent's move reaches the Room's subject, and the Room's move reaches the opponent.
-  ASSERT_TRUE(bob.Act(CommandType::Move, {2500, 4, 6, 4, 4, 0, 0}));
-  ASSERT_TRUE(f.StepUntil([&] { return HasCommand(f.published, CommandType::Move); }));
+  // The Room's move reaches the opponent, and the opponent's answer reaches the Room's subject.
   const size_t before = bob.pushes->CommandCount();
   ASSERT_TRUE(f.Finish(f.room->Act(Chess::Command(0, 0, std::vector<int32_t>{2000, 4, 1, 4, 3, 0, 0}, CommandType::Move))));
   ASSERT_TRUE(f.StepUntil([&] { return bob.pushes->CommandCount() > before; }));
@@ -61,6 +59,8 @@ TEST_F(RoomHubTest, RandomMatchSeatsBothReadiesAndRelaysMovesBothWays) {
     std::lock_guard lock(bob.pushes->mutex_);
     EXPECT_EQ(bob.pushes->commands.back().type, CommandType::Move);
   }
+  ASSERT_TRUE(bob.Act(CommandType::Move, {2500, 4, 6, 4, 4, 0, 0}));
+  ASSERT_TRUE(f.StepUntil([&] { return HasCommand(f.published, CommandType::Move); }));
   EXPECT_FALSE(f.published.offMainThread);
   EXPECT_TRUE(f.published.disconnects.empty());
 }

@@ -20,9 +20,8 @@ namespace {
 int32_t MethodOf(const std::string& frame) { return HubFrame::Read(frame).At(1).as<int32_t>(); }
 int32_t MessageOf(const std::string& frame) { return HubFrame::Read(frame).At(0).as<int32_t>(); }
 
-JoinResult Seated(int32_t seat) {
-  return JoinResult(RoomMember(std::string("room-1"), seat, std::string("me"), nullptr), seat == 0, false,
-                    std::string("host"));
+JoinResult Seated(int32_t seat, const std::string& name = "me") {
+  return JoinResult(RoomMember(std::string("room-1"), seat, name, nullptr), seat == 0, false, std::string("host"));
 }
 
 int CountFrames(const std::vector<std::string>& frames, int32_t method) {
@@ -36,13 +35,15 @@ struct FriendlyScript {
   std::atomic<bool> checkAlive{true};
   std::atomic<bool> nilPack{false};
   std::atomic<int> joinErrors{0};  // this many joins fail first
+  std::string joinError = "room service down";
+  std::string name = "me";
 
   ScriptedHub::Script Make() {
     return [this](const std::string& frame) -> std::vector<std::string> {
       const int32_t id = MessageOf(frame), method = MethodOf(frame);
       if (method == MethodId::Join || method == MethodId::FriendCreateOrJoin) {
-        if (joinErrors.fetch_sub(1) > 0) return {HubFrame::Error(id, HubStatus::Internal, "", "room service down")};
-        return {HubFrame::Reply(id, method, Seated(1))};
+        if (joinErrors.fetch_sub(1) > 0) return {HubFrame::Error(id, HubStatus::Internal, "", joinError)};
+        return {HubFrame::Reply(id, method, Seated(1, name))};
       }
       if (method == MethodId::CheckAlive) return {HubFrame::Reply(id, method, checkAlive.load())};
       if (method == MethodId::Ready) {
@@ -85,6 +86,19 @@ TEST_F(RoomScriptedTest, ThreeFailedJoinsPublishOneErrorAndLeaveSixLogLines) {
   for (int attempt = 0; attempt < 3; ++attempt)
     EXPECT_NE(text.find("RunJoin tryCount = " + std::to_string(attempt)), std::string::npos);
   EXPECT_NE(text.find("room service down"), std::string::npos);
+}
+
+TEST_F(RoomScriptedTest, TheHubsTextsReachTheLogsEscaped) {
+  script.joinErrors = 1;
+  script.joinError = "down\r\n2027/01/01 00:00:00 forged";
+  script.name = "me\nJoinSuccess";
+  ScriptedHub hub(script.Make());
+  Start(hub);
+  ASSERT_EQ(f.published.joins.size(), 1u);
+  const std::string text = OnlineLog::GetLogText();
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  EXPECT_NE(text.find("down\\x0d\\x0a2027/01/01 00:00:00 forged"), std::string::npos) << text;
+  EXPECT_TRUE(f.log.Contains("JoinSuccess\nRoomId = room-1, PlayerId = 1, Name = me\\x0aJoinSuccess"));
 }
 
 TEST_F(RoomScriptedTest, AJoinThatFailsOnceSucceedsOnANewUserAndChannel) {
