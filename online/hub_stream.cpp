@@ -23,8 +23,12 @@ grpc::ByteBuffer BufferOf(const std::string& bytes) {
 std::shared_ptr<HubStream> HubStream::Start(const std::shared_ptr<grpc::ChannelInterface>& channel,
                                             const std::string& method, Handlers handlers) {
   auto stream = std::make_shared<HubStream>();
-  stream->handlers_ = std::move(handlers);
-  stream->self_ = stream;
+  {
+    // The reactions run on gRPC's threads and take the mutex before they read these.
+    std::lock_guard lock(stream->mutex_);
+    stream->handlers_ = std::move(handlers);
+    stream->self_ = stream;
+  }
   grpc::GenericStub stub(channel);
   stub.PrepareBidiStreamingCall(&stream->context_, method, grpc::StubOptions(), stream.get());
   stream->StartRead(&stream->incoming_);
@@ -91,6 +95,24 @@ void HubStream::FailQueuedLocked(std::deque<Outgoing>& failed) {
   failed.swap(queue_);
 }
 
+const HubStream::Handlers& HubStream::HandlersSet() {
+  // Set once, before the call started; the lock orders that setting before this reaction.
+  std::lock_guard lock(mutex_);
+  return handlers_;
+}
+
+namespace {
+
+// What the close cap's alarm needs of the stream. The alarm's callback runs on gRPC's thread, so
+// the stream it may cancel is handed over under a lock of its own; the callback holds only this
+// pointer and frees it, as gRPC runs it exactly once (fired or not).
+struct CloseCap {
+  std::mutex mutex;
+  std::weak_ptr<HubStream> stream;
+};
+
+}  // namespace
+
 void HubStream::Close(std::chrono::milliseconds cap) {
   bool writesDone = false;
   {
@@ -100,10 +122,20 @@ void HubStream::Close(std::chrono::milliseconds cap) {
     if (!writing_) writesDone = writesDone_ = true;
   }
   if (writesDone) StartWritesDone();
-  std::weak_ptr<HubStream> weak = weak_from_this();
-  closeCap_.Set(std::chrono::system_clock::now() + cap, [weak](bool fired) {
-    if (!fired) return;
-    if (auto stream = weak.lock()) stream->Cancel();
+  auto* target = new CloseCap;
+  {
+    std::lock_guard lock(target->mutex);
+    target->stream = weak_from_this();
+  }
+  closeCap_.Set(std::chrono::system_clock::now() + cap, [target](bool fired) {
+    std::unique_ptr<CloseCap> owned(target);
+    std::shared_ptr<HubStream> stream;
+    {
+      std::lock_guard lock(owned->mutex);
+      stream = owned->stream.lock();
+      owned->stream.reset();
+    }
+    if (fired && stream) stream->Cancel();
   });
 }
 
@@ -118,22 +150,24 @@ void HubStream::OnReadDone(bool ok) {
     return;
   }
   std::string bytes = BytesOf(incoming_);
-  if (handlers_.onMessage) handlers_.onMessage(std::move(bytes));
+  const Handlers& handlers = HandlersSet();
+  if (handlers.onMessage) handlers.onMessage(std::move(bytes));
   StartRead(&incoming_);
 }
 
 void HubStream::OnDone(const grpc::Status& status) {
   std::deque<Outgoing> failed;
+  // gRPC touches the reactor no more after OnDone, so the stream may go with the last holder.
+  std::shared_ptr<HubStream> keep;
   {
     std::lock_guard lock(mutex_);
     ended_ = true;
     FailQueuedLocked(failed);
+    keep = std::move(self_);
   }
   for (auto& out : failed)
     if (out.onWritten) out.onWritten(false);
   if (handlers_.onDone) handlers_.onDone(status);
-  // gRPC touches the reactor no more after OnDone, so the stream may go with the last holder.
-  auto keep = std::move(self_);
 }
 
 }  // namespace ServiceDefinition

@@ -53,6 +53,7 @@ class HubStream : public grpc::ClientBidiReactor<grpc::ByteBuffer, grpc::ByteBuf
   };
   void StartHeadWrite();
   void FailQueuedLocked(std::deque<Outgoing>& failed);
+  const Handlers& HandlersSet();
 
   Handlers handlers_;
   grpc::ClientContext context_;

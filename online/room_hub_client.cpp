@@ -28,7 +28,11 @@ RoomHubClient::~RoomHubClient() {
 }
 
 void RoomHubClient::Connect(std::weak_ptr<IRoomHubReceiver> receiver) {
-  receiver_ = std::move(receiver);
+  {
+    // Read by the pushes, on gRPC's threads.
+    std::lock_guard lock(mutex_);
+    receiver_ = std::move(receiver);
+  }
   std::weak_ptr<RoomHubClient> weak = weak_from_this();
   HubStream::Handlers handlers;
   handlers.onMessage = [weak](std::string bytes) {
@@ -183,7 +187,12 @@ void RoomHubClient::OnBroadcastEvent(int32_t methodId, const msgpack::object& da
     return;
   }
   std::weak_ptr<RoomHubClient> weakSelf = weak_from_this();
-  auto run = [weakSelf, receiver = receiver_, deliver = std::move(deliver)] {
+  std::weak_ptr<IRoomHubReceiver> receiver;
+  {
+    std::lock_guard lock(mutex_);
+    receiver = receiver_;
+  }
+  auto run = [weakSelf, receiver = std::move(receiver), deliver = std::move(deliver)] {
     auto self = weakSelf.lock();
     if (!self) return;
     {

@@ -28,16 +28,20 @@ constexpr int kStreamWindowBytes = 64 * 1024;
 
 class HubServer::Service : public grpc::CallbackGenericService {
  public:
-  explicit Service(HubServer* server) : server_(server) {}
+  // Published with release: gRPC runs CreateReactor on its own threads, whose hand-over from
+  // the starting thread is its own.
+  explicit Service(HubServer* server) { server_.store(server, std::memory_order_release); }
   grpc::ServerGenericBidiReactor* CreateReactor(grpc::GenericCallbackServerContext* context) override {
     if (context->method() != ServiceDefinition::kConnectMethod) return new Unimplemented();
-    auto session = std::make_shared<HubSession>(server_, context);
+    HubServer* server = server_.load(std::memory_order_acquire);
+    server->SessionStarted();
+    auto session = std::make_shared<HubSession>(server, context);
     session->Begin();
     return session.get();
   }
 
  private:
-  HubServer* server_;
+  std::atomic<HubServer*> server_;
 };
 
 HubServer::HubServer(HubOptions options) : options_(std::move(options)), rooms_(options_, log_) {}
@@ -46,6 +50,11 @@ HubServer::~HubServer() { Stop(); }
 
 int HubServer::Start() {
   net::KeepGrpcInitialized();
+  {
+    // The streams' threads take this lock first: what was set up here is theirs to read.
+    std::lock_guard lock(sessionsMutex_);
+    nextSession_ = 0;
+  }
   service_ = std::make_unique<Service>(this);
   grpc::ServerBuilder builder;
   builder.AddListeningPort(net::GrpcTarget(options_.host, options_.port), grpc::InsecureServerCredentials(), &port_);
@@ -86,6 +95,10 @@ void HubServer::Stop() {
   if (ticker_.joinable()) ticker_.join();
   if (server_) {
     server_->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(1));
+    {
+      std::unique_lock lock(sessionsMutex_);
+      sessionsDone_.wait(lock, [this] { return liveSessions_ == 0; });
+    }
     server_->Wait();
     server_.reset();
   }
@@ -144,6 +157,18 @@ SessionId HubServer::Register(const std::shared_ptr<HubSession>& session) {
 void HubServer::Received(SessionId id, std::string_view bytes) {
   std::lock_guard order(orderMutex_);
   Deliver(rooms_.Received(id, bytes));
+}
+
+void HubServer::SessionStarted() {
+  std::lock_guard lock(sessionsMutex_);
+  ++liveSessions_;
+}
+
+// Notified under the lock: once the count reaches zero the server may be destroyed at once.
+void HubServer::SessionDone() {
+  std::lock_guard lock(sessionsMutex_);
+  --liveSessions_;
+  sessionsDone_.notify_all();
 }
 
 void HubServer::Ended(SessionId id) {

@@ -52,6 +52,10 @@ class HubServer {
   // 0 when the hub already serves its most streams.
   SessionId Register(const std::shared_ptr<HubSession>& session);
   void Ended(SessionId id);
+  // Every reactor made counts itself here until its OnDone has finished with the server, so Stop
+  // waits for our own sessions rather than trusting gRPC's shutdown to have drained them.
+  void SessionStarted();
+  void SessionDone();
   void Log(const std::string& line);
   std::vector<std::shared_ptr<HubSession>> Sessions() const;
 
@@ -68,6 +72,8 @@ class HubServer {
   mutable std::mutex sessionsMutex_;
   std::unordered_map<SessionId, std::shared_ptr<HubSession>> sessions_;
   SessionId nextSession_ = 0;
+  size_t liveSessions_ = 0;
+  std::condition_variable sessionsDone_;
   std::thread ticker_;
   std::mutex tickMutex_;
   std::condition_variable tickWake_;

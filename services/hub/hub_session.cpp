@@ -7,14 +7,17 @@ namespace hub {
 
 const HubOptions& HubSession::Options() const { return server_->options_; }
 
+// The reactions run on other threads than this one: what Begin sets is handed over under the
+// mutex, which they take before reading it.
 void HubSession::Begin() {
-  self_ = shared_from_this();
-  id_ = server_->Register(self_);
-  if (id_ == 0) {
-    {
-      std::lock_guard lock(mutex_);
-      closing_ = finished_ = true;
-    }
+  SessionId id = server_->Register(shared_from_this());
+  {
+    std::lock_guard lock(mutex_);
+    self_ = shared_from_this();
+    id_ = id;
+    if (id == 0) closing_ = finished_ = true;
+  }
+  if (id == 0) {
     Finish(grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, "the hub serves as many streams as it can"));
     return;
   }
@@ -33,9 +36,11 @@ void HubSession::Send(std::string frame) {
   bool start = false;
   bool overflow = false;
   grpc::ByteBuffer* head = nullptr;
+  SessionId id = 0;
   {
     std::lock_guard lock(mutex_);
     if (closing_ || finished_) return;
+    id = id_;
     if (unsentBytes_ + frame.size() > 2 * Options().maxUnsentBytes) {
       overflow = true;
     } else {
@@ -48,7 +53,7 @@ void HubSession::Send(std::string frame) {
     }
   }
   if (overflow) {
-    server_->Log("stream " + std::to_string(id_) + " ended: its unread replies passed the cap");
+    server_->Log("stream " + std::to_string(id) + " ended: its unread replies passed the cap");
     End(grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, "the stream's replies are not read"), true);
     return;
   }
@@ -112,14 +117,16 @@ void HubSession::Cancel() {
 void HubSession::Check(Clock::time_point now) {
   bool stalled = false;
   bool hanging = false;
+  SessionId id = 0;
   {
     std::lock_guard lock(mutex_);
     if (finished_) return;
+    id = id_;
     stalled = !closing_ && pausedSince_ && now - *pausedSince_ >= Options().stalledLimit;
     hanging = endingSince_ && now - *endingSince_ >= Options().closeGrace;
   }
   if (stalled) {
-    server_->Log("stream " + std::to_string(id_) + " ended: it left its replies unread too long");
+    server_->Log("stream " + std::to_string(id) + " ended: it left its replies unread too long");
     End(grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, "the stream's replies are not read"), true);
   } else if (hanging) {
     Cancel();
@@ -168,13 +175,18 @@ void HubSession::OnWriteDone(bool ok) {
 }
 
 void HubSession::OnReadDone(bool ok) {
+  SessionId id = 0;
+  {
+    std::lock_guard lock(mutex_);
+    id = id_;
+  }
   if (!ok) {
     // The client half-closed or the stream broke: finish after what is still queued.
     Close();
     return;
   }
   std::string bytes = ServiceDefinition::BytesOf(incoming_);
-  server_->Received(id_, bytes);
+  server_->Received(id, bytes);
   {
     std::lock_guard lock(mutex_);
     if (finished_ || closing_) return;
@@ -189,14 +201,20 @@ void HubSession::OnReadDone(bool ok) {
 }
 
 void HubSession::OnDone() {
+  SessionId id = 0;
+  std::shared_ptr<HubSession> keep;
   {
     std::lock_guard lock(mutex_);
     finished_ = true;
     queue_.clear();
     unsentBytes_ = 0;
+    id = id_;
+    keep = std::move(self_);
   }
-  if (id_ != 0) server_->Ended(id_);
-  auto keep = std::move(self_);
+  HubServer* server = server_;
+  if (id != 0) server->Ended(id);
+  // The last touch of the server: after this it may be gone.
+  server->SessionDone();
 }
 
 }  // namespace hub

@@ -31,9 +31,16 @@ class ScriptedHub {
     grpc::ServerBuilder builder;
     builder.AddListeningPort("127.0.0.1:0", grpc::InsecureServerCredentials(), &port_);
     builder.RegisterCallbackGenericService(&service_);
+    // The streams take the lock before they read the hub: what was set up here is theirs to read.
+    std::lock_guard lock(mutex_);
     server_ = builder.BuildAndStart();
   }
-  ~ScriptedHub() { server_->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(1)); }
+  // The streams' reactions reach back into the hub until their OnDone: it waits for all of them.
+  ~ScriptedHub() {
+    server_->Shutdown(std::chrono::system_clock::now() + std::chrono::seconds(1));
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return streams_.empty(); });
+  }
 
   int port() const { return port_; }
   // A hub that never ends a stream the client has closed.
@@ -62,57 +69,80 @@ class ScriptedHub {
  private:
   class Stream : public grpc::ServerGenericBidiReactor {
    public:
-    explicit Stream(ScriptedHub* hub) : hub_(hub) { StartRead(&in_); }
-    void Send(const std::string& frame) {
-      bool start = false;
+    // The reactions run on gRPC's threads and take the mutex before they read what is set here.
+    explicit Stream(ScriptedHub* hub) {
+      {
+        std::lock_guard lock(mutex_);
+        hub_ = hub;
+      }
+      StartRead(&in_);
+    }
+    void Send(const std::string& frame) { SendAll({frame}); }
+    // Always takes the lock, even with nothing to send: the reading that made the frames is
+    // then ordered before the stream's end, which the hub's destructor waits for.
+    void SendAll(const std::vector<std::string>& frames) {
+      grpc::ByteBuffer* head = nullptr;
       {
         std::lock_guard lock(mutex_);
         if (finished_) return;
-        out_.push_back(ServiceDefinition::BufferOf(frame));
-        if (!writing_) start = writing_ = true;
+        for (const auto& frame : frames) out_.push_back(ServiceDefinition::BufferOf(frame));
+        if (!writing_ && !out_.empty()) {
+          writing_ = true;
+          head = &out_.front();
+        }
       }
-      if (start) StartWrite(&out_.front());
+      if (head) StartWrite(head);
     }
     void OnReadDone(bool ok) override {
+      ScriptedHub* hub = Hub();
       if (!ok) {
+        bool finish = false;
         {
           std::lock_guard lock(mutex_);
           if (finished_) return;
           finished_ = true;
+          finish = !hub->ignoreHalfClose_ || cancelled_;
         }
-        if (!hub_->ignoreHalfClose_ || cancelled_) Finish(grpc::Status::OK);
+        if (finish) Finish(grpc::Status::OK);
         return;
       }
       std::string frame = ServiceDefinition::BytesOf(in_);
-      for (auto& reply : hub_->Record(this, frame)) Send(reply);
+      SendAll(hub->Record(this, frame));
       StartRead(&in_);
     }
     void OnWriteDone(bool) override {
-      bool next = false;
+      grpc::ByteBuffer* next = nullptr;
       {
         std::lock_guard lock(mutex_);
         out_.pop_front();
-        next = !out_.empty();
-        if (!next) writing_ = false;
+        if (out_.empty())
+          writing_ = false;
+        else
+          next = &out_.front();
       }
-      if (next) StartWrite(&out_.front());
+      if (next) StartWrite(next);
     }
     void OnCancel() override {
-      cancelled_ = true;
       bool finish = false;
       {
         std::lock_guard lock(mutex_);
+        cancelled_ = true;
         finish = finished_ && hub_->ignoreHalfClose_;
       }
       if (finish) Finish(grpc::Status::CANCELLED);
     }
     void OnDone() override {
-      hub_->Ended(this);
+      Hub()->Ended(this);
       delete this;
     }
 
    private:
-    ScriptedHub* hub_;
+    ScriptedHub* Hub() {
+      std::lock_guard lock(mutex_);
+      return hub_;
+    }
+
+    ScriptedHub* hub_ = nullptr;
     grpc::ByteBuffer in_;
     std::mutex mutex_;
     std::deque<grpc::ByteBuffer> out_;
@@ -139,16 +169,15 @@ class ScriptedHub {
     {
       std::lock_guard lock(mutex_);
       frames_.push_back(frame);
+      changed_.notify_all();
     }
-    changed_.notify_all();
     return script_ ? script_(frame) : std::vector<std::string>{};
   }
+  // Notified under the lock: the destructor may go on as soon as it sees the last stream end.
   void Ended(Stream* stream) {
-    {
-      std::lock_guard lock(mutex_);
-      std::erase(streams_, stream);
-      ++ended_;
-    }
+    std::lock_guard lock(mutex_);
+    std::erase(streams_, stream);
+    ++ended_;
     changed_.notify_all();
   }
 
