@@ -24,6 +24,10 @@ class UnreadStream : public grpc::ClientBidiReactor<grpc::ByteBuffer, grpc::Byte
   UnreadStream(const std::shared_ptr<grpc::Channel>& channel, std::function<std::string(int64_t)> frame,
                int64_t count)
       : frame_(std::move(frame)), count_(count) {
+    // gRPC's threads pass through this lock before they touch the members, so the hand-over,
+    // which libgrpc makes unseen, is one the thread sanitizer sees. Not held over the calls
+    // below, which may run a reaction that takes it.
+    { std::lock_guard lock(mutex_); }
     grpc::GenericStub stub(channel);
     stub.PrepareBidiStreamingCall(&context_, ServiceDefinition::kConnectMethod, grpc::StubOptions(), this);
     WriteNext();
@@ -57,6 +61,7 @@ class UnreadStream : public grpc::ClientBidiReactor<grpc::ByteBuffer, grpc::Byte
   bool WriteFailed() const { return writeFailed_; }
 
   void OnWriteDone(bool ok) override {
+    { std::lock_guard lock(mutex_); }
     if (!ok) {
       writeFailed_ = true;
       return;
