@@ -81,7 +81,9 @@ class MessagePackSerializer {
   static msgpack::object_handle Unpack(std::string_view bytes, bool whole = true);
 // GCC 12 reports moves of std::optional<std::string> fields as reads of uninitialised memory.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   template <class T>
   static const MessagePackFormatter<T>* FormatterOf() {
     const GeneratedResolver* resolver = DefaultOptions().resolver;

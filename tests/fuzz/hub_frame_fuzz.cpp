@@ -24,6 +24,7 @@
 
 #include "online/hub_frames.h"
 #include "online/hub_method_ids.h"
+#include "services/hub/hub_log.h"
 #include "services/hub/hub_rooms.h"
 #include "tests/fuzz/fuzz_check.h"
 
@@ -124,7 +125,7 @@ std::string WithRoom(std::string_view frame, const std::string& roomId) {
 
 class Run {
  public:
-  Run() : rooms_(Options()) {
+  Run() : options_(Options()), log_(options_), rooms_(options_, log_) {
     for (auto& slot : slots_) slot = Open();
   }
 
@@ -226,7 +227,8 @@ class Run {
 
   // Streams the hub gave up on end as the gRPC front ends them.
   void Closing(const hub::Outbox& out) {
-    for (hub::SessionId id : out.close) {
+    for (const hub::Ending& ending : out.close) {
+      const hub::SessionId id = ending.session;
       FUZZ_CHECK(open_.count(id));
       for (int stream = 0; stream < kStreams; ++stream)
         if (slots_[stream] == id) End(stream);
@@ -236,6 +238,8 @@ class Run {
   hub::Clock::time_point now_{std::chrono::hours(1)};
   hub::SessionId lastId_ = 0;
   std::set<hub::SessionId> open_;
+  hub::HubOptions options_;
+  hub::HubLog log_;
   hub::HubRooms rooms_;
   std::array<hub::SessionId, kStreams> slots_{};
   std::array<std::string, kStreams> roomOf_;
