@@ -7,15 +7,12 @@
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <pqxx/pqxx>
-#include <netinet/in.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -26,6 +23,7 @@
 #include "services/backend/open_file_limit.h"
 #include "services/backend/server.h"
 #include "servicekit/records/records.h"
+#include "tests/support/raw_connection.h"
 #include "tests/support/server_process.h"
 
 namespace {
@@ -126,19 +124,13 @@ double Percentile(std::vector<double> values, double p) {
 // A client that opened a request and sends one header line every 3 s, as a slow-loris would.
 class SlowClient {
  public:
-  explicit SlowClient(int port) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    if (connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0) Send("POST /Android/User/Login HTTP/1.1\r\n");
+  explicit SlowClient(int port) : connection_(port) {
+    if (connection_.connected()) Send("POST /Android/User/Login HTTP/1.1\r\n");
   }
-  ~SlowClient() { close(fd_); }
-  void Send(const char* text) { (void)!send(fd_, text, strlen(text), MSG_NOSIGNAL); }
+  void Send(const char* text) { connection_.Send(text); }
 
  private:
-  int fd_ = -1;
+  test_support::RawConnection connection_;
 };
 
 double Milliseconds(std::chrono::steady_clock::time_point start) {
@@ -246,29 +238,20 @@ const char* CrowdName(CrowdKind kind) {
 // never sends anything.
 class CrowdMember {
  public:
-  CrowdMember(int port, CrowdKind kind) : kind_(kind) {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = htons(static_cast<uint16_t>(port));
-    connected_ = connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
-    if (kind_ == CrowdKind::TricklingHeaders) Send("POST /Android/User/Login HTTP/1.1\r\nHost: b\r\n");
-    if (kind_ == CrowdKind::TricklingBody) Send("POST /Android/User/Login HTTP/1.1\r\nHost: b\r\nContent-Length: 1000\r\n\r\n");
+  CrowdMember(int port, CrowdKind kind) : kind_(kind), connection_(port) {
+    if (kind_ == CrowdKind::TricklingHeaders) connection_.Send("POST /Android/User/Login HTTP/1.1\r\nHost: b\r\n");
+    if (kind_ == CrowdKind::TricklingBody)
+      connection_.Send("POST /Android/User/Login HTTP/1.1\r\nHost: b\r\nContent-Length: 1000\r\n\r\n");
   }
-  ~CrowdMember() { close(fd_); }
-  bool connected() const { return connected_; }
+  bool connected() const { return connection_.connected(); }
   void Trickle() {
-    if (kind_ == CrowdKind::TricklingHeaders) Send("X-Slow: 1\r\n");
-    if (kind_ == CrowdKind::TricklingBody) Send("a");
+    if (kind_ == CrowdKind::TricklingHeaders) connection_.Send("X-Slow: 1\r\n");
+    if (kind_ == CrowdKind::TricklingBody) connection_.Send("a");
   }
 
  private:
-  void Send(const char* text) { (void)!send(fd_, text, strlen(text), MSG_NOSIGNAL); }
-
   CrowdKind kind_;
-  int fd_ = -1;
-  bool connected_ = false;
+  test_support::RawConnection connection_;
 };
 
 // Normal logins on fresh connections from 4 clients, each pausing 10 ms between requests, for

@@ -6,6 +6,7 @@
 #include <pqxx/pqxx>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "services/backend/pg_pool.h"
@@ -61,6 +62,8 @@ class PgStore final : public Store {
   auto Once(Repeat repeat, Work&& work);
 
  private:
+  template <class Tx, class Work>
+  auto Attempt(bool repeatOnDrop, Work&& work);
   void Open(const std::string* seedPath);
   // A first connection, or a DatabaseError that says what to check.
   PgPool::Lease Reach();
@@ -79,13 +82,17 @@ namespace pg_detail {
 [[noreturn]] void RethrowAsInput(const pqxx::data_exception& e);
 }
 
-template <class Work>
-auto PgStore::Transact(Work&& work) {
+// One unit of work on a pooled connection, run again on a fresh one after what cannot have
+// written anything: a serialization failure or deadlock, and a dropped connection where
+// repeatOnDrop says the work is safe to repeat. Work whose end may or may not have landed (a
+// commit in doubt, a statement whose completion is unknown) is never repeated.
+template <class Tx, class Work>
+auto PgStore::Attempt(bool repeatOnDrop, Work&& work) {
   constexpr int kAttempts = 4;
   for (int attempt = 1;; ++attempt) {
     auto lease = pool_.Acquire();
     try {
-      pqxx::work tx(*lease);
+      Tx tx(*lease);
       auto result = work(tx);
       tx.commit();
       return result;
@@ -98,7 +105,7 @@ auto PgStore::Transact(Work&& work) {
     } catch (const pqxx::broken_connection&) {
       lease.Discard();
       pool_.DropIdle();
-      if (attempt == kAttempts) throw;
+      if (!repeatOnDrop || attempt == kAttempts) throw;
     } catch (const pqxx::transaction_rollback&) {
       if (attempt == kAttempts) throw;
     } catch (const pqxx::data_exception& e) {
@@ -107,27 +114,16 @@ auto PgStore::Transact(Work&& work) {
   }
 }
 
+// A transaction dropped before its commit has written nothing.
+template <class Work>
+auto PgStore::Transact(Work&& work) {
+  return Attempt<pqxx::work>(true, std::forward<Work>(work));
+}
+
+// A nontransaction's commit does nothing: each statement committed as it ran.
 template <class Work>
 auto PgStore::Once(Repeat repeat, Work&& work) {
-  constexpr int kAttempts = 4;
-  for (int attempt = 1;; ++attempt) {
-    auto lease = pool_.Acquire();
-    try {
-      pqxx::nontransaction tx(*lease);
-      return work(tx);
-    } catch (const pqxx::statement_completion_unknown&) {
-      lease.Discard();
-      throw;
-    } catch (const pqxx::broken_connection&) {
-      lease.Discard();
-      pool_.DropIdle();
-      if (repeat == Repeat::Write || attempt == kAttempts) throw;
-    } catch (const pqxx::transaction_rollback&) {
-      if (attempt == kAttempts) throw;
-    } catch (const pqxx::data_exception& e) {
-      pg_detail::RethrowAsInput(e);
-    }
-  }
+  return Attempt<pqxx::nontransaction>(repeat == Repeat::Read, std::forward<Work>(work));
 }
 
 }  // namespace backend
