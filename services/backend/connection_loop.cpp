@@ -130,13 +130,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (ec == boost::asio::error::would_block) return AwaitReadable();
     if (ec) return Close();
     // A client that would take the server past its budget for requests in reading is let go.
-    if (loop_.buffered_ + n > loop_.limits_.bufferedBytes) return Close();
+    if (!loop_.Reserve(n)) return Close();
+    counted_ += n;
     if (state_ == State::Idle) {
       state_ = State::Reading;
       deadline_ = Clock::now() + loop_.limits_.request;
     }
     in_.append(buffer.data(), n);
-    Count(in_.size());
     Frame();
   }
 
@@ -370,6 +370,14 @@ void ConnectionLoop::BeginStop() {
   // The requests being served answer and close; one that cannot finish its reply in time is cut.
   pause_.expires_after(limits_.stall);
   pause_.async_wait([this](const ErrorCode&) { io_.stop(); });
+}
+
+bool ConnectionLoop::Reserve(size_t bytes) {
+  size_t now = buffered_.load();
+  do {
+    if (now + bytes > limits_.bufferedBytes) return false;
+  } while (!buffered_.compare_exchange_weak(now, now + bytes));
+  return true;
 }
 
 void ConnectionLoop::Forget(const std::shared_ptr<Connection>& connection) {

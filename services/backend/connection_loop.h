@@ -54,6 +54,9 @@ class ConnectionLoop {
   void BeginStop();
   void Forget(const std::shared_ptr<Connection>& connection);
   void Refuse(boost::asio::ip::tcp::socket socket);
+  // Takes `bytes` from the budget for requests in reading, unless that would overdraw it; two
+  // connections read on two threads cannot both take the last of it.
+  bool Reserve(size_t bytes);
 
   ConnectionLimits limits_;
   size_t maxBodyBytes_;

@@ -164,6 +164,8 @@ TEST_F(ConnectionTest, ConnectionsBeyondTheLimitAreToldTheServiceIsUnavailable) 
 // Each connection may send a body up to the limit, but what they hold together is bounded too.
 TEST_F(ConnectionTest, RequestsBeingReadShareOneBudgetOfBufferedBytes) {
   limits_.bufferedBytes = 64 * 1024;
+  limits_.request = 60s;
+  limits_.stall = 60s;
   RestartServer();
   std::string id = RegisterUser();
   std::string body = Encode(KifuForm(id, std::string(40 * 1024, 'a')));
@@ -174,9 +176,16 @@ TEST_F(ConnectionTest, RequestsBeingReadShareOneBudgetOfBufferedBytes) {
   RawConnection second(port_);
   ASSERT_TRUE(first.Send(head + body.substr(0, 30 * 1024)));
   second.Send(head + body.substr(0, 40 * 1024));
-  bool firstClosed = first.ReadAll(1000ms).empty() && !first.timedOut();
-  bool secondClosed = second.ReadAll(1000ms).empty() && !second.timedOut();
-  ASSERT_NE(firstClosed, secondClosed);
+  // A loaded machine (the sanitizer runs) may take a while to read them; the one left open stays
+  // open, since its deadlines are far off.
+  bool firstClosed = false;
+  bool secondClosed = false;
+  for (int i = 0; i < 200 && !firstClosed && !secondClosed; ++i) {
+    firstClosed = first.ClosesWithin(25ms);
+    secondClosed = second.ClosesWithin(25ms);
+  }
+  ASSERT_TRUE(firstClosed || secondClosed);
+  ASSERT_FALSE(firstClosed ? second.ClosesWithin(300ms) : first.ClosesWithin(300ms));
   // The other goes on, and once it is served its bytes are free again.
   RawConnection& open = firstClosed ? second : first;
   ASSERT_TRUE(open.Send(body.substr(firstClosed ? 40 * 1024 : 30 * 1024)));

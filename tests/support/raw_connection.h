@@ -47,6 +47,17 @@ class RawConnection {
       out.append(buffer, static_cast<size_t>(n));
     }
   }
+  // Whether the server closes the connection within `wait`, taking no notice of anything it sends.
+  bool ClosesWithin(std::chrono::milliseconds wait) {
+    auto end = std::chrono::steady_clock::now() + wait;
+    char buffer[4096];
+    for (;;) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+      pollfd p{fd_, POLLIN, 0};
+      if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) return false;
+      if (recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
+    }
+  }
   // True when the last ReadAll ended because the server went quiet, not because it closed.
   bool timedOut() const { return timedOut_; }
 
