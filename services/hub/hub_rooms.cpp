@@ -39,6 +39,13 @@ size_t HubRooms::CodeCount() const {
   return codes_.size();
 }
 
+size_t HubRooms::MemberCount() const {
+  std::lock_guard lock(mutex_);
+  size_t members = 0;
+  for (const auto& [id, room] : rooms_) members += static_cast<size_t>(room.MemberCount());
+  return members;
+}
+
 HubRooms::Room& HubRooms::NewRoom(std::optional<std::string> code) {
   std::string id = NewRoomId();
   while (rooms_.count(id)) id = NewRoomId();

@@ -50,9 +50,10 @@ class HubRooms {
   // Pings and deadlines, at the options' clock.
   Outbox Tick();
 
-  // For tests and the log: how many rooms and friend codes are alive.
+  // For tests and the log: how many rooms, friend codes and seated members are alive.
   size_t RoomCount() const;
   size_t CodeCount() const;
+  size_t MemberCount() const;
 
  private:
   enum class Phase { Waiting, Matched, Playing, Ended };

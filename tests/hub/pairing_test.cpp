@@ -95,10 +95,14 @@ TEST_P(PartnerLeavesTest, BeforeTheStartTheOneLeftWaitsForTheNextOpponent) {
       b.Join();
       EXPECT_NE(b.roomId, a.roomId);  // not back into the room it left
       break;
-    case Leaving::ByEndingItsStream: ASSERT_TRUE(b.client->DisposeAsync()->WaitFor(5s)); break;
+    case Leaving::ByEndingItsStream:
+      ASSERT_TRUE(b.client->DisposeAsync()->WaitFor(5s));
+      // The hub hears of the stream's end in its own time; carol comes once it has.
+      for (int i = 0; i < 500 && server_->Rooms().MemberCount() > 1; ++i) std::this_thread::sleep_for(10ms);
+      ASSERT_EQ(server_->Rooms().MemberCount(), 1u);
+      break;
   }
   Player& c = NewPlayer("carol");
-  for (int i = 0; i < 100 && server_->Rooms().RoomCount() == 0; ++i) std::this_thread::sleep_for(10ms);
   auto seated = c.Join();
   EXPECT_EQ(c.roomId, a.roomId);
   EXPECT_EQ(seated.RoomMember.PlayerId, 1);
