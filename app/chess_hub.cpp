@@ -1,5 +1,5 @@
 // chess-hub: the online-match hub on loopback.
-//   chess-hub [--port N] [--host ADDR]
+//   chess-hub [--port N] [--host ADDR] [--max-streams N] [--max-streams-per-address N]
 #include <signal.h>
 
 #include <cstdio>
@@ -11,7 +11,7 @@
 namespace {
 
 int Usage() {
-  std::fprintf(stderr, "usage: chess-hub [--port N] [--host ADDR]\n");
+  std::fprintf(stderr, "usage: chess-hub [--port N] [--host ADDR] [--max-streams N] [--max-streams-per-address N]\n");
   return 2;
 }
 
@@ -19,6 +19,13 @@ bool ParsePort(const std::string& text, int& port) {
   if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos) return false;
   port = std::stoi(text);
   return port <= 65535;
+}
+
+// A positive count of at most a million, which no machine's streams come near.
+bool ParseCount(const std::string& text, size_t& count) {
+  if (text.empty() || text.size() > 7 || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  count = std::stoul(text);
+  return count >= 1 && count <= 1000000;
 }
 
 bool ParseArgs(int argc, char** argv, hub::HubOptions& options) {
@@ -31,6 +38,10 @@ bool ParseArgs(int argc, char** argv, hub::HubOptions& options) {
     } else if (arg == "--host") {
       if (value.empty()) return false;
       options.host = value;
+    } else if (arg == "--max-streams") {
+      if (!ParseCount(value, options.maxStreams)) return false;
+    } else if (arg == "--max-streams-per-address") {
+      if (!ParseCount(value, options.maxStreamsPerAddress)) return false;
     } else {
       return false;
     }

@@ -316,6 +316,8 @@ void BM_HubRelay(benchmark::State& state) {
   // No pings or Ready deadline during the run: the load is the relay alone.
   options.pingInterval = std::chrono::hours(1);
   options.readyWait = std::chrono::hours(1);
+  // Every room's streams come from this machine's one address.
+  options.maxStreamsPerAddress = options.maxStreams;
   hub::HubServer server(options);
   const int port = server.Start();
 
@@ -386,8 +388,10 @@ class HubProcess {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDERR_FILENO);
     posix_spawn_file_actions_addclose(&actions, fds[0]);
-    std::string exe = CHESS_HUB_EXE, flag = "--port", zero = "0";
-    char* argv[] = {exe.data(), flag.data(), zero.data(), nullptr};
+    // The honest rooms and the flood all come from loopback: one address holds them all.
+    std::string exe = CHESS_HUB_EXE, flag = "--port", zero = "0", perAddress = "--max-streams-per-address",
+                all = "10000";
+    char* argv[] = {exe.data(), flag.data(), zero.data(), perAddress.data(), all.data(), nullptr};
     const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);

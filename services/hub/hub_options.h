@@ -32,6 +32,9 @@ struct HubOptions {
   Clock::duration roomlessLimit = std::chrono::seconds(60);
   // Streams served at once; the next one is refused.
   size_t maxStreams = 10000;
+  // Streams one network address may hold at once, so that one client cannot take them all.
+  // Generous: players behind one router share its address.
+  size_t maxStreamsPerAddress = 256;
   // Runs the timers on a thread of the hub's own; tests switch it off and call Tick.
   bool autoTick = true;
   // Joins one stream, or one user over all its streams, may make: a burst, then one more each

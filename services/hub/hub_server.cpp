@@ -5,6 +5,7 @@
 
 #include "online/hub_frames.h"
 #include "online/hub_method_ids.h"
+#include "online/log_text.h"
 #include "platform/net/grpc_channel.h"
 #include "services/hub/hub_session.h"
 
@@ -139,15 +140,24 @@ size_t HubServer::PausedStreams() const {
   return paused;
 }
 
-SessionId HubServer::Register(const std::shared_ptr<HubSession>& session) {
-  SessionId id;
+SessionId HubServer::Register(const std::shared_ptr<HubSession>& session, std::string& refusal) {
+  SessionId id = 0;
   {
     std::lock_guard lock(sessionsMutex_);
-    id = sessions_.size() < options_.maxStreams ? ++nextSession_ : 0;
-    if (id) sessions_[id] = session;
+    size_t& fromAddress = streamsPerAddress_[session->Address()];
+    if (sessions_.size() >= options_.maxStreams) {
+      refusal = "the hub serves as many streams as it can";
+    } else if (fromAddress >= options_.maxStreamsPerAddress) {
+      refusal = "too many streams from one address";
+    } else {
+      id = ++nextSession_;
+      sessions_[id] = session;
+      ++fromAddress;
+    }
+    if (fromAddress == 0) streamsPerAddress_.erase(session->Address());
   }
   if (!id) {
-    Log("stream refused: the hub serves " + std::to_string(options_.maxStreams) + " streams");
+    Log("stream refused from " + LogText::Printable(session->Address()) + ": " + refusal);
     return 0;
   }
   rooms_.Opened(id);
@@ -174,7 +184,12 @@ void HubServer::SessionDone() {
 void HubServer::Ended(SessionId id) {
   {
     std::lock_guard lock(sessionsMutex_);
-    sessions_.erase(id);
+    auto it = sessions_.find(id);
+    if (it != sessions_.end()) {
+      auto from = streamsPerAddress_.find(it->second->Address());
+      if (from != streamsPerAddress_.end() && --from->second == 0) streamsPerAddress_.erase(from);
+      sessions_.erase(it);
+    }
   }
   std::lock_guard order(orderMutex_);
   Deliver(rooms_.Closed(id));

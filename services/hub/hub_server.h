@@ -49,8 +49,9 @@ class HubServer {
 
   void Deliver(Outbox out);
   void Received(SessionId id, std::string_view bytes);
-  // 0 when the hub already serves its most streams.
-  SessionId Register(const std::shared_ptr<HubSession>& session);
+  // 0 when the hub already serves its most streams, in all or from the session's address; then
+  // `refusal` says which, for the client.
+  SessionId Register(const std::shared_ptr<HubSession>& session, std::string& refusal);
   void Ended(SessionId id);
   // Every reactor made counts itself here until its OnDone has finished with the server, so Stop
   // waits for our own sessions rather than trusting gRPC's shutdown to have drained them.
@@ -71,6 +72,7 @@ class HubServer {
   int port_ = 0;
   mutable std::mutex sessionsMutex_;
   std::unordered_map<SessionId, std::shared_ptr<HubSession>> sessions_;
+  std::unordered_map<std::string, size_t> streamsPerAddress_;
   SessionId nextSession_ = 0;
   size_t liveSessions_ = 0;
   std::condition_variable sessionsDone_;

@@ -9,8 +9,16 @@ const HubOptions& HubSession::Options() const { return server_->options_; }
 
 // The reactions run on other threads than this one: what Begin sets is handed over under the
 // mutex, which they take before reading it.
+std::string HubSession::PeerAddress(const std::string& peer) {
+  size_t colon = peer.rfind(':');
+  if (colon == std::string::npos || colon + 1 == peer.size()) return peer;
+  if (peer.find_first_not_of("0123456789", colon + 1) != std::string::npos) return peer;
+  return peer.substr(0, colon);
+}
+
 void HubSession::Begin() {
-  SessionId id = server_->Register(shared_from_this());
+  std::string refusal;
+  SessionId id = server_->Register(shared_from_this(), refusal);
   {
     std::lock_guard lock(mutex_);
     self_ = shared_from_this();
@@ -18,7 +26,7 @@ void HubSession::Begin() {
     if (id == 0) closing_ = finished_ = true;
   }
   if (id == 0) {
-    Finish(grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, "the hub serves as many streams as it can"));
+    Finish(grpc::Status(grpc::StatusCode::RESOURCE_EXHAUSTED, refusal));
     return;
   }
   StartRead(&incoming_);

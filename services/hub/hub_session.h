@@ -25,7 +25,11 @@ class HubServer;
 
 class HubSession : public grpc::ServerGenericBidiReactor, public std::enable_shared_from_this<HubSession> {
  public:
-  HubSession(HubServer* server, grpc::CallbackServerContext* context) : server_(server), context_(context) {}
+  HubSession(HubServer* server, grpc::CallbackServerContext* context)
+      : server_(server), context_(context), address_(PeerAddress(context->peer())) {}
+  // The client's network address without its port ("ipv4:10.0.0.7:51234" is "ipv4:10.0.0.7").
+  static std::string PeerAddress(const std::string& peer);
+  const std::string& Address() const { return address_; }
   // Registers with the server and starts reading; a hub at its stream cap refuses the stream.
   void Begin();
   void Send(std::string frame);
@@ -56,6 +60,7 @@ class HubSession : public grpc::ServerGenericBidiReactor, public std::enable_sha
 
   HubServer* server_;
   grpc::CallbackServerContext* context_;
+  const std::string address_;
   SessionId id_ = 0;
   grpc::ByteBuffer incoming_;
   std::mutex mutex_;

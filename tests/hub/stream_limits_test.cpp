@@ -1,6 +1,7 @@
 // What one stream can make the hub hold: a stream that never reads its replies is held at the
 // cap and ended, a stream whose writes hang is cancelled when it is dropped, streams without a
 // room time out, and the hub serves a bounded number of streams.
+#include "services/hub/hub_session.h"
 #include "tests/hub/hub_fixture.h"
 #include "tests/hub/raw_stream.h"
 #include "tests/hub/unread_stream.h"
@@ -151,6 +152,52 @@ TEST_F(StreamCapTest, AStreamPastTheCapIsRefusedWithAClearStatus) {
   for (int i = 0; i < 200 && server_->SessionCount() > 1; ++i) std::this_thread::sleep_for(10ms);
   Player& fourth = NewPlayer("fourth");
   EXPECT_TRUE(fourth.CheckAlive());
+}
+
+// All the test's streams come from 127.0.0.1: its cap on one address is reached before the
+// hub's own.
+class AddressCapTest : public HubTest {
+ protected:
+  void Tune(hub::HubOptions& options) override {
+    options.maxStreams = 10;
+    options.maxStreamsPerAddress = 2;
+  }
+};
+
+TEST_F(AddressCapTest, OneAddressHoldsOnlyItsShareOfTheStreams) {
+  Player& first = NewPlayer("first");
+  Player& second = NewPlayer("second");
+  EXPECT_TRUE(first.CheckAlive());
+  EXPECT_TRUE(second.CheckAlive());
+  {
+    RawStream third(Channel());
+    third.Send(CheckAliveFrame(0));
+    ASSERT_TRUE(third.WaitDone());
+    EXPECT_EQ(third.status().error_code(), grpc::StatusCode::RESOURCE_EXHAUSTED);
+    EXPECT_EQ(third.status().error_message(), "too many streams from one address");
+  }
+  EXPECT_EQ(server_->SessionCount(), 2u);
+  bool logged = false;
+  for (const std::string& line : LogLines())
+    logged |= line.find("stream refused from ipv4:127.0.0.1: too many streams from one address") != std::string::npos;
+  EXPECT_TRUE(logged);
+  // A stream that ends gives its address room again.
+  ASSERT_TRUE(first.client->DisposeAsync()->WaitFor(5s));
+  for (int i = 0; i < 200 && server_->SessionCount() > 1; ++i) std::this_thread::sleep_for(10ms);
+  Player& fourth = NewPlayer("fourth");
+  EXPECT_TRUE(fourth.CheckAlive());
+}
+
+TEST(PeerAddressTest, ThePortIsLeftOutAndAnythingElseKept) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"ipv4:10.0.0.7:51234", "ipv4:10.0.0.7"},
+      {"ipv6:[::1]:51234", "ipv6:[::1]"},
+      {"ipv6:%5B::1%5D:51234", "ipv6:%5B::1%5D"},
+      {"unix:/tmp/hub.sock", "unix:/tmp/hub.sock"},
+      {"ipv4:10.0.0.7:", "ipv4:10.0.0.7:"},
+      {"", ""},
+  };
+  for (const auto& [peer, address] : cases) EXPECT_EQ(hub::HubSession::PeerAddress(peer), address) << peer;
 }
 
 }  // namespace
