@@ -156,7 +156,9 @@ void BuildOverlays(PieceManager& pm, GameObject* canvas) {
   debug->SetActive(false);
 }
 
-// The panel keeps the board in sight around it, so the final position can be read.
+// The panel keeps the board in sight around it, so the final position can be read. Its three
+// buttons stand 50 apart, so that the online layout, which moves the outer two 30 towards the
+// save button, still keeps them apart.
 void BuildResultPanel(PieceManager& pm, GameObject* canvas) {
   GameObject* window = ModalWindow("ResultWindow", canvas, {900, 860});
   GameObject* panel = LayerOf(window);
@@ -169,7 +171,7 @@ void BuildResultPanel(PieceManager& pm, GameObject* canvas) {
       MakePicture("ResultImage", window, {0.5f, 1}, {0, -150}, {520, 170}, nullptr, {1, 0.9f, 0.55f, 1});
   result->resultTextObj = MakeText("Reason", window, {0.5f, 1}, {0, -300}, {820, 100}, "", 52);
   engine::Ref<ChangeResultUI> ref(result);
-  result->retryButton = MakeButton("RetryButton", window, {0.5f, 0}, {0, 400}, {620, 110}, "t82", [ref] {
+  result->retryButton = MakeButton("RetryButton", window, {0.5f, 0}, {0, 420}, {620, 110}, "t82", [ref] {
                           if (ref) ref->ClickRetry();
                         })->gameObject();
   // The save dialog opens over the panel with a title the player may keep or change.
@@ -183,7 +185,7 @@ void BuildResultPanel(PieceManager& pm, GameObject* canvas) {
   };
   result->kifuSaveButton =
       MakeButton("KifuSaveButton", window, {0.5f, 0}, {0, 260}, {620, 110}, "t83", openSave)->gameObject();
-  engine::Button* title = MakeButton("TitleButton", window, {0.5f, 0}, {0, 120}, {620, 110}, "t34", [ref] {
+  engine::Button* title = MakeButton("TitleButton", window, {0.5f, 0}, {0, 100}, {620, 110}, "t34", [ref] {
     if (ref) ref->ClickTitle();
   });
   result->titleButton = title->gameObject();

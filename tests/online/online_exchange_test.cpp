@@ -4,6 +4,7 @@
 
 #include "frame/debug.h"
 #include "frame/localization.h"
+#include "platform/engine/rect_transform.h"
 #include "tests/online/online_game_fixture.h"
 #include "tests/support/log_capture.h"
 
@@ -153,6 +154,27 @@ TEST_F(ExchangeTest, TheOpponentLosesOnTimeHalfASecondLateAndTheTagShowsTheSecon
   EXPECT_TRUE(side->pm->gameSet);
   EXPECT_EQ(side->ShownResult(), TaikyokuLogData::WIN);
   EXPECT_EQ(side->pm->ResultReason(), ResultType::TimeUp);
+}
+
+// The online layout moves the rematch and leave buttons 30 towards the save button between
+// them: all three stay apart.
+TEST_F(ExchangeTest, TheOnlineResultPanelKeepsItsThreeButtonsApart) {
+  Started();
+  side->TapMove(4, 1, 4, 3);
+  harness.StepSeconds(31);
+  ASSERT_TRUE(side->pm->gameSet);
+  harness.Step(5);
+  std::vector<engine::Rect> rects;
+  for (const char* name : {"RetryButton", "KifuSaveButton", "TitleButton"}) {
+    engine::GameObject* button = harness.Find(name);
+    ASSERT_TRUE(button && button->activeInHierarchy()) << name;
+    rects.push_back(button->GetComponent<engine::RectTransform>()->screenRect());
+  }
+  const float clear = rects[0].height * 0.1f;
+  for (size_t i = 0; i + 1 < rects.size(); ++i) {
+    const engine::Rect upper = rects[i], lower = rects[i + 1];
+    EXPECT_GE(std::max(upper.yMin() - lower.yMax(), lower.yMin() - upper.yMax()), clear) << i;
+  }
 }
 
 TEST_F(ExchangeTest, TheLocalPlayerLosesAtOnceWhenTheirThirtySecondsAreOver) {
