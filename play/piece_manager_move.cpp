@@ -36,6 +36,12 @@ void PieceManager::UpdateTags() {
   bool mine = whiteTurn == White();
   if (playerTag3) playerTag3->SetActive(mine);
   if (enemyTag3) enemyTag3->SetActive(!mine);
+  // The player's own tag is written in words rather than by key (online it shows the clock):
+  // a language switched in the options mid-game is taken up here.
+  if (playerNameText && !CPUFellow() && !netPlay) {
+    std::string you = hooks.texts->GetText("t62");
+    if (playerNameText->text() != you) playerNameText->SetText(you);
+  }
 }
 
 void PieceManager::UpdateRay() {

@@ -136,6 +136,8 @@ TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
   SaveData::SetLanguage();
   Frames(2);
   EXPECT_EQ(LabelOf("ResignButton"), "投了");
+  // The game started in English: the player's own tag follows the switch too.
+  EXPECT_EQ(LabelOf("PlayerNameText"), "あなた");
   Click(WidgetPixel("SettingButton"));
   Frames(2);
   ASSERT_NE(engine::GameObject::Find("Japanese"), nullptr);  // the switches are on screen
@@ -143,6 +145,8 @@ TEST_F(WindowTest, TheSettingsWindowSwitchesTheLanguageAndTheBoard) {
   Click(WidgetPixel("Language/English"));
   EXPECT_FALSE(SaveData::Japanese());
   EXPECT_EQ(LabelOf("ResignButton"), "Resign");
+  Frames(1);
+  EXPECT_EQ(LabelOf("PlayerNameText"), "You");
   Click(WidgetPixel("BoardView/Mode3D"));
   EXPECT_FALSE(SaveData::Mode2D());
   // The footer's 2D/3D button changes the setting too; the switch shows it when reopened.
