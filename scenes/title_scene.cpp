@@ -16,6 +16,7 @@
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
 #include "play/game_setting_manager.h"
+#include "play/piece_manager.h"
 #include "scenes/network_manager_object.h"
 #include "scenes/scene_list.h"
 #include "scenes/ui_kit.h"
@@ -191,7 +192,13 @@ void BuildTitleScene() {
   menu("VsComputerButton", "t18", match([] { ToSetUp(true, false); }));
   // Two people on this device, whatever the back-end makes of the set-up screen's person.
   menu("TwoPlayersButton", "t17", match([] { ToSetUp(false, false, false); }));
-  menu("ComputerVsComputerButton", "t19", match([] { ToSetUp(true, true); }));
+  // Straight into the game it names, at the stored levels, as the set-up screen's own button
+  // starts it; the set-up screen is where the levels are chosen.
+  menu("ComputerVsComputerButton", "t19", match([] {
+    SaveData::SetCPUFellow(true);
+    PieceManager::LoadKifuNo = 0;
+    SceneChange::FadeInOut(kGame);
+  }));
   // The set-up screen's person is the online opponent, and its start opens the online choice.
   engine::Button* net = menu("NetPlayButton", "t6", match([] { ToSetUp(false, false, true); }));
   title->netPlayButton = net;

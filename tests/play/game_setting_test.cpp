@@ -108,7 +108,7 @@ TEST_F(GameSettingTest, TheScreenShowsTheStoredChoicesAndCoversTheLevelForAPerso
 // A replay left behind does not come back: the start buttons start a fresh game.
 TEST_F(GameSettingTest, ComputerAgainstComputerStartsAFreshGameWithBothEngines) {
   Boot();
-  ASSERT_TRUE(Click("ComputerVsComputerButton"));
+  ASSERT_TRUE(Click("VsComputerButton"));
   ASSERT_TRUE(Reach(scenes::kGameSetting));
   PieceManager::LoadKifuNo = 2;
   ASSERT_TRUE(Click("AIGameStartButton"));

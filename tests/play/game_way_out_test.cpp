@@ -39,10 +39,12 @@ class GameWayOutTest : public MenuTest {
     SaveData::SetCPULevel(1);
     SaveData::SetCPU2Level(1);
     Boot();
+    // The title's entry starts the game it names.
+    PieceManager::LoadKifuNo = 2;
     ASSERT_TRUE(Click("ComputerVsComputerButton"));
-    ASSERT_TRUE(Reach(scenes::kGameSetting));
-    ASSERT_TRUE(Click("AIGameStartButton"));
     ASSERT_TRUE(Reach(scenes::kGame));
+    EXPECT_TRUE(SaveData::CPUFellow());
+    EXPECT_EQ(PieceManager::LoadKifuNo, 0);
     PieceManager* pm = Controller();
     ASSERT_TRUE(pm);
     ASSERT_EQ(pm->vsMode, PieceManager::VSMode::EngineVsEngine);
