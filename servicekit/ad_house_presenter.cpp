@@ -231,8 +231,9 @@ void HouseAdPresenter::Build(const sdk::Presentation& p, std::shared_ptr<sdk::Pr
   }
 
   // Full screen: a blocking backdrop, the creative's panel (a click opens its link) and the close
-  // button on top.
-  auto* backdrop = engine::ui::CreateImage("House Ad Backdrop", root, {0, 0}, {0, 0, 0, 0.85f});
+  // button on top. The backdrop is opaque, as a phone's full-screen ad is: the countdown and the
+  // close button would otherwise be read against the game's own buttons.
+  auto* backdrop = engine::ui::CreateImage("House Ad Backdrop", root, {0, 0}, {0, 0, 0, 1});
   backdrop->GetComponent<engine::RectTransform>()->Stretch();
   auto* panel = engine::ui::CreateButton(kClickArea, root, {900, 1300});
   parts.background = panel->GetComponent<engine::Image>();

@@ -72,6 +72,13 @@ TEST_F(HouseAdWindowTest, AnInterstitialIsDrawnOverTheTitleAndClosedByAClick) {
   SDL_Rect panel = WidgetRect(HouseAdPresenter::kClickArea);
   ASSERT_GT(panel.w, 50);
   EXPECT_GT(Count(panel, PanelGreen), panel.w * panel.h / 16);
+  // Nothing of the title shows through the backdrop: its heading, above the panel, is gone
+  // (its upper left quarter: the close button stands at the right, the panel starts below).
+  SDL_Rect heading = WidgetRect("TitleText");
+  ASSERT_GT(heading.w, 10);
+  heading.w /= 2;
+  heading.h /= 2;
+  EXPECT_EQ(Count(heading, [](SDL_Color c) { return c.r > 8 || c.g > 8 || c.b > 8; }), 0);
 
   SDL_Rect close = WidgetRect(HouseAdPresenter::kCloseButton);
   ASSERT_GT(close.w, 10);
