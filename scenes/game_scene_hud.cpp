@@ -116,7 +116,7 @@ void BuildResignDialog(PieceManager& pm, GameObject* canvas) {
 // picture while it cannot be used (its label turns light then) and whitens it again after.
 engine::Button* FooterButton(const std::string& name, GameObject* footer, float x, const std::string& key,
                              PieceManager& pm, std::function<void(PieceManager&)> action) {
-  engine::Button* b = ControllerButton(name, footer, {0.5f, 0.5f}, {x, 0}, {200, 120}, key, pm, std::move(action));
+  engine::Button* b = ControllerButton(name, footer, {0.5f, 0.5f}, {x, 0}, {196, 120}, key, pm, std::move(action));
   b->GetComponent<engine::Image>()->SetColor(Color::white());
   if (auto* label = b->GetComponentInChildren<engine::Text>(true)) label->SetColor(palette::darkButtonText);
   KeepLabelReadable(b, kBackdrop);
@@ -126,14 +126,15 @@ engine::Button* FooterButton(const std::string& name, GameObject* footer, float 
 void BuildFooter(PieceManager& pm, GameObject* canvas) {
   GameObject* footer = MakeRect("FooterButtons", canvas, {0.5f, 0}, {0, kFooterBottom + 75}, {1080, 150})->gameObject();
   pm.footerButtons.push_back(footer);
-  FooterButton("ResignButton", footer, -428, "t35", pm, [](PieceManager& p) {
+  // Five across, 20 apart, so that a finger meant for one does not land on its neighbour.
+  FooterButton("ResignButton", footer, -432, "t35", pm, [](PieceManager& p) {
     if (p.resignDialog && p.CanResign()) p.resignDialog->SetActive(true);
   });
-  pm.prevTwoButton = FooterButton("PrevTwoButton", footer, -214, "t36", pm, [](PieceManager& p) { p.OpenPrevTwoDialog(); });
+  pm.prevTwoButton = FooterButton("PrevTwoButton", footer, -216, "t36", pm, [](PieceManager& p) { p.OpenPrevTwoDialog(); });
   FooterButton("CameraButton", footer, 0, "t37", pm, [](PieceManager& p) { p.ChangeCamera(); });
-  FooterButton("DimensionButton", footer, 214, "t38", pm, [](PieceManager& p) { p.ChangeDimension(); });
+  FooterButton("DimensionButton", footer, 216, "t38", pm, [](PieceManager& p) { p.ChangeDimension(); });
   // The footer changes some settings too, so the switches are read again as the window opens.
-  FooterButton("SettingButton", footer, 428, "t3", pm, [](PieceManager& p) {
+  FooterButton("SettingButton", footer, 432, "t3", pm, [](PieceManager& p) {
     p.SettingOpen();
     if (p.settingManager) p.settingManager->Init();
   });
@@ -152,10 +153,10 @@ void BuildReplay(PieceManager& pm, GameObject* canvas) {
     float x;
     void (PieceManager::*press)();
   };
-  const Step steps[4] = {{"KifuResetButton", "|<", -435, &PieceManager::ResetFromKifu},
-                         {"KifuPrevButton", "<", -240, &PieceManager::PrevFromKifu},
-                         {"KifuNextButton", ">", 240, &PieceManager::NextFromKifu},
-                         {"KifuEndButton", ">|", 435, &PieceManager::EndFromKifu}};
+  const Step steps[4] = {{"KifuResetButton", "|<", -445, &PieceManager::ResetFromKifu},
+                         {"KifuPrevButton", "<", -245, &PieceManager::PrevFromKifu},
+                         {"KifuNextButton", ">", 245, &PieceManager::NextFromKifu},
+                         {"KifuEndButton", ">|", 445, &PieceManager::EndFromKifu}};
   for (const Step& step : steps) {
     auto press = step.press;
     ControllerButton(step.name, replay, {0.5f, 0}, {step.x, 70}, size, "", pm,

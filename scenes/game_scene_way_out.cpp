@@ -98,7 +98,8 @@ void BuildWayOut(PieceManager& pm) {
     }
   }
   if (GameObject* replay = pm.kifuPlayObject.get()) {
-    ControllerButton("KifuBackButton", replay, {0, 1}, {150, -54}, {220, 64}, "t24", pm,
+    // Above the step buttons, clear of them.
+    ControllerButton("KifuBackButton", replay, {0, 1}, {150, -36}, {220, 64}, "t24", pm,
                      [](PieceManager&) { GameWayOut::LeaveReplay(); });
   }
 }

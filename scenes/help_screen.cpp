@@ -74,11 +74,11 @@ HelpManager* BuildHelpScreen(GameObject* canvas) {
   }
   help->ruleText = MakeText("RuleText", rules, {0.5f, 0}, {0, 620}, {940, 760}, "", 44, palette::text,
                             engine::TextAnchor::UpperLeft);
-  help->pageText = MakeText("PageText", rules, {0.5f, 0}, {0, 170}, {300, 90}, "", 48);
-  MakeButton("PrevPage", rules, {0.5f, 0}, {-300, 170}, {220, 110}, "t94", [ref] {
+  help->pageText = MakeText("PageText", rules, {0.5f, 0}, {0, 185}, {300, 90}, "", 48);
+  MakeButton("PrevPage", rules, {0.5f, 0}, {-300, 185}, {220, 110}, "t94", [ref] {
     if (ref) ref->RuleCountChange(-1);
   });
-  MakeButton("NextPage", rules, {0.5f, 0}, {300, 170}, {220, 110}, "t124", [ref] {
+  MakeButton("NextPage", rules, {0.5f, 0}, {300, 185}, {220, 110}, "t124", [ref] {
     if (ref) ref->RuleCountChange(1);
   });
 
@@ -193,12 +193,12 @@ SettingManager* BuildOptionsScreen(GameObject* canvas) {
   sm->activeObject = window;
   AddOptionSwitches(sm, window);
   // The ways to the maker, below the switches: the options screen is where a player looks.
-  // Wide enough for "Delete Account" with room to its edges.
-  MenuButton("FeedBackButton", window, {0.5f, 0}, {-310, 200}, {300, 110}, "fb0",
+  // Two rows, wide enough for "Delete Account" with room to its edges and clear of each other.
+  MenuButton("FeedBackButton", window, {0.5f, 0}, {-230, 330}, {420, 110}, "fb0",
              [] { SceneChange::FadeInOut(kFeedBack); }, false, 36);
-  MenuButton("ContactButton", window, {0.5f, 0}, {0, 200}, {300, 110}, "t79",
+  MenuButton("ContactButton", window, {0.5f, 0}, {230, 330}, {420, 110}, "t79",
              [] { SceneChange::FadeInOut(kContact); }, false, 36);
-  MenuButton("AccountDeletionButton", window, {0.5f, 0}, {310, 200}, {300, 110}, "del0",
+  MenuButton("AccountDeletionButton", window, {0.5f, 0}, {0, 190}, {420, 110}, "del0",
              [] { SceneChange::FadeInOut(kAccountDeletion); }, false, 36);
   return sm;
 }

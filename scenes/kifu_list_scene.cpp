@@ -42,9 +42,10 @@ GameObject* Dialog(const std::string& name, GameObject* canvas, Vector2 size) {
 
 GameObject* LayerOf(GameObject* window) { return window->transform()->parent()->gameObject(); }
 
-void CloseButton(const std::string& name, GameObject* window, Vector2 pos, const std::string& key) {
+void CloseButton(const std::string& name, GameObject* window, Vector2 pos, const std::string& key,
+                 float width = 300) {
   engine::Ref<GameObject> layer(LayerOf(window));
-  MakeButton(name, window, {0.5f, 0}, pos, {300, 110}, key, [layer] { dialog_display::Close(layer.get()); });
+  MakeButton(name, window, {0.5f, 0}, pos, {width, 110}, key, [layer] { dialog_display::Close(layer.get()); });
 }
 
 // A message with a close button.
@@ -165,7 +166,8 @@ void BuildKifuListScene() {
   MakeButton("KifuDeleteButton", edit, {0.5f, 0}, {0, 100}, {260, 110}, "t45", [ref] {
     if (ref) dialog_display::Open(ref->kifuClearDialog.get());
   });
-  CloseButton("KifuEditClose", edit, {290, 100}, "t16");
+  // As wide as the two beside it, so that the three stand equally apart.
+  CloseButton("KifuEditClose", edit, {290, 100}, "t16", 260);
   m->kifuEditDialog = LayerOf(edit);
 
   BuildCommonDialogs(m, canvas);

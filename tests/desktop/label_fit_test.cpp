@@ -2,6 +2,7 @@
 // margin to spare, in both languages, on every screen (its hidden dialogs too).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -131,6 +132,33 @@ TEST_P(LabelFit, EveryLabelKeepsClearOfItsButtonsEdges) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// Buttons side by side stand apart, so that a finger meant for one does not land on the other.
+TEST_P(LabelFit, ButtonsOfOnePanelStandApart) {
+  constexpr float kGap = 16;
+  harness = std::make_unique<test_support::Harness>();
+  input = std::make_unique<test_support::InputScript>(*harness);
+  input->SetScreen(GetParam().width, GetParam().height);
+  SaveData::SetLanguage();
+  scenes::RegisterScenes();
+  harness->Boot(GetParam().screen.scene);
+  harness->Step(3);
+  engine::Canvas::ForceUpdateCanvases();
+  std::vector<engine::Button*> buttons;
+  for (engine::Button* b : harness->engine().FindAll<engine::Button>())
+    if (b->gameObject()->activeInHierarchy() && dynamic_cast<engine::RectTransform*>(b->transform())) buttons.push_back(b);
+  for (size_t i = 0; i < buttons.size(); ++i)
+    for (size_t j = i + 1; j < buttons.size(); ++j) {
+      engine::Button *a = buttons[i], *b = buttons[j];
+      if (a->transform()->parent() != b->transform()->parent()) continue;
+      auto* rt = dynamic_cast<engine::RectTransform*>(a->transform());
+      engine::Canvas* canvas = rt->rootCanvas();
+      const float gap = kGap * (canvas ? canvas->scaleFactor() : 1);
+      engine::Rect p = rt->screenRect(), q = dynamic_cast<engine::RectTransform*>(b->transform())->screenRect();
+      const float apart = std::max({p.xMin() - q.xMax(), q.xMin() - p.xMax(), p.yMin() - q.yMax(), q.yMin() - p.yMax()});
+      EXPECT_GE(apart, gap) << a->gameObject()->name() << " and " << b->gameObject()->name();
+    }
 }
 
 const Screen kScreens[] = {
