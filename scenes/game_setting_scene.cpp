@@ -86,8 +86,14 @@ engine::Dropdown* MakeDropdown(const std::string& name, GameObject* parent, floa
            engine::TextAnchor::MiddleLeft);
   engine::Image* field = MakeImage(name, parent, {0.5f, 1}, {kControlX, y}, kControl, kField);
   auto* dropdown = field->gameObject()->AddComponent<engine::Dropdown>();
-  dropdown->SetCaptionText(MakeText("Caption", field->gameObject(), {0.5f, 0.5f}, {0, 0}, {460, 90}, "", 38,
-                                    kFieldText));
+  // One line that shrinks to fit: the longest material odds are long, in Japanese above all. The
+  // list's entries are drawn as the caption is.
+  engine::Text* caption = MakeText("Caption", field->gameObject(), {0.5f, 0.5f}, {0, 0}, {460, 90}, "", 38, kFieldText);
+  caption->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  caption->SetResizeTextForBestFit(true);
+  caption->SetResizeTextMinSize(20);
+  caption->SetResizeTextMaxSize(38);
+  dropdown->SetCaptionText(caption);
   dropdown->onValueChanged().AddListener([onChange](int i) {
     if (onChange) onChange(i);
   });

@@ -115,8 +115,27 @@ void Dropdown::Show() {
     brt->SetPivot({0.5f, 1});
     brt->SetAnchoredPosition({0, -rowH * i});
     if (i == value_) b->targetGraphic()->SetColor(Color::FromBytes(220, 220, 220));
-    if (Text* t = b->GetComponentInChildren<Text>()) t->SetFontSize(fontSize);
+    if (Text* t = b->GetComponentInChildren<Text>()) LikeCaption(*t, fontSize, self->rect().width);
     b->onClick().AddListener(this, &Dropdown::Choose, i);
+  }
+}
+
+// An entry is drawn as the caption is, inside the same margins: an entry that fits the caption's
+// box fits its row.
+void Dropdown::LikeCaption(Text& label, int fontSize, float rowWidth) const {
+  label.SetFontSize(fontSize);
+  Text* caption = caption_.get();
+  if (!caption) return;
+  label.SetHorizontalOverflow(caption->horizontalOverflow());
+  label.SetResizeTextForBestFit(caption->resizeTextForBestFit());
+  label.SetResizeTextMinSize(caption->resizeTextMinSize());
+  label.SetResizeTextMaxSize(caption->resizeTextMaxSize());
+  RectTransform* own = caption->rectTransform();
+  RectTransform* rt = label.rectTransform();
+  const float inset = own ? (rowWidth - own->rect().width) / 2 : 0;
+  if (rt && inset > 0) {
+    rt->SetOffsetMin({inset, 0});
+    rt->SetOffsetMax({-inset, 0});
   }
 }
 

@@ -59,6 +59,7 @@ class Dropdown : public Cloneable<Dropdown, Selectable>, public IPointerClickHan
  private:
   void Set(int v, bool notify);
   void Choose(int index);
+  void LikeCaption(Text& label, int fontSize, float rowWidth) const;
 
   std::vector<OptionData> options_;
   int value_ = 0;

@@ -15,6 +15,7 @@
 #include "platform/engine/engine.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/ui_canvas.h"
+#include "platform/engine/ui_dropdown.h"
 #include "platform/engine/ui_graphic.h"
 #include "platform/engine/ui_selectable.h"
 #include "platform/store/prefs.h"
@@ -77,6 +78,21 @@ class LabelFit : public ::testing::TestWithParam<Case> {
     return label->text();
   }
 
+  // The size the window draws the label at: its own, or what best fit shrinks it to.
+  static int DrawnSize(engine::Text* label, const std::string& text, desktop::TextRenderer& measure, float scale,
+                       engine::Rect area, int wrap) {
+    int size = std::max(1, static_cast<int>(std::lround(label->fontSize() * scale)));
+    if (!label->resizeTextForBestFit()) return size;
+    const int lo = std::max(1, static_cast<int>(label->resizeTextMinSize() * scale));
+    size = std::max(lo, static_cast<int>(label->resizeTextMaxSize() * scale));
+    while (size > lo) {
+      SDL_Point m = measure.Measure(text, size, wrap);
+      if (m.x <= area.width + 1 && m.y <= area.height + 1) break;
+      size = std::max(lo, size * 9 / 10);
+    }
+    return size;
+  }
+
   desktop::FontFiles fonts;
   std::unique_ptr<test_support::Harness> harness;
   std::unique_ptr<test_support::InputScript> input;
@@ -90,6 +106,9 @@ TEST_P(LabelFit, EveryLabelKeepsClearOfItsButtonsEdges) {
   scenes::RegisterScenes();
   harness->Boot(GetParam().screen.scene);
   harness->Step(3);
+  // The drop-downs' lists too, each with its longest entries.
+  for (engine::Dropdown* dropdown : harness->engine().FindAll<engine::Dropdown>())
+    if (dropdown->gameObject()->activeInHierarchy()) dropdown->Show();
   engine::Canvas::ForceUpdateCanvases();
   desktop::TextRenderer measure(nullptr, fonts);
   int checked = 0;
@@ -105,9 +124,8 @@ TEST_P(LabelFit, EveryLabelKeepsClearOfItsButtonsEdges) {
       engine::Rect box = own->screenRect(), area = rt->screenRect();
       // Only labels laid over the button; a switch's label stands beside its box.
       if (!box.Contains(area.center())) continue;
-      int size = std::max(1, static_cast<int>(std::lround(label->fontSize() * scale)));
       int wrap = label->horizontalOverflow() == engine::HorizontalWrapMode::Wrap ? static_cast<int>(area.width) : 0;
-      SDL_Point m = measure.Measure(text, size, wrap);
+      SDL_Point m = measure.Measure(text, DrawnSize(label, text, measure, scale, area, wrap), wrap);
       float left = area.xMin() + (area.width - m.x) / 2, bottom = area.yMin() + (area.height - m.y) / 2;
       switch (label->alignment()) {
         case engine::TextAnchor::UpperLeft:
