@@ -140,6 +140,12 @@ void KifuLocalUserDataManager::KifuTextRefresh() {
   if (noneKifuDataText) noneKifuDataText->gameObject()->SetActive(slotCount == 0);
 }
 
+int KifuLocalUserDataManager::FirstFreeSlot() {
+  for (int n = 1; n <= UserKifuMax(); ++n)
+    if (SaveData::UserKifuLoad(n).empty()) return n;
+  return 0;
+}
+
 bool KifuLocalUserDataManager::KifuSave(const std::string& kifu, const std::string& log, const std::string& title) {
   savedSlot = 0;
   if (title.empty()) {
@@ -149,9 +155,7 @@ bool KifuLocalUserDataManager::KifuSave(const std::string& kifu, const std::stri
   if (kifu.empty() || log.empty()) return false;
   // A finished game's log text ends with ',', so the title becomes its last field.
   std::string titled = log + title;
-  int max = UserKifuMax();
-  for (int n = 1; n <= max; ++n) {
-    if (!SaveData::UserKifuLoad(n).empty()) continue;
+  if (int n = FirstFreeSlot()) {
     KifuSaveDirect(kifu, titled, n);
     Flush();
     savedSlot = n;

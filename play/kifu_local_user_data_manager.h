@@ -49,6 +49,8 @@ class KifuLocalUserDataManager : public engine::Component {
   // beyond 0..SaveData::KifuExtentionMax.
   static int KifuExtention();
   static int UserKifuMax();
+  // The slot the next save goes into; 0 when every slot is used.
+  static int FirstFreeSlot();
 
   static std::optional<KifuData> KifuLoad(int slot);
   static void KifuSaveDirect(const std::string& kifu, const std::string& log, int num);

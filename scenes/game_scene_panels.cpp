@@ -156,6 +156,11 @@ void BuildOverlays(PieceManager& pm, GameObject* canvas) {
   debug->SetActive(false);
 }
 
+int Slot() {
+  int free = KifuLocalUserDataManager::FirstFreeSlot();
+  return free > 0 ? free : KifuLocalUserDataManager::UserKifuMax() + 1;
+}
+
 // The panel keeps the board in sight around it, so the final position can be read. Its three
 // buttons stand 50 apart, so that the online layout, which moves the outer two 30 towards the
 // save button, still keeps them apart.
@@ -174,13 +179,14 @@ void BuildResultPanel(PieceManager& pm, GameObject* canvas) {
   result->retryButton = MakeButton("RetryButton", window, {0.5f, 0}, {0, 420}, {620, 110}, "t82", [ref] {
                           if (ref) ref->ClickRetry();
                         })->gameObject();
-  // The save dialog opens over the panel with a title the player may keep or change.
+  // The save dialog opens over the panel with a title the player may keep or change: the records'
+  // name and the number of the slot it goes into (the next past the last when all are used).
   KifuLocalUserDataManager* slots = BuildKifuSaveDialogs(canvas, pm);
   engine::Ref<KifuSave> save(slots->GetComponent<KifuSave>());
   engine::Ref<engine::InputField> field(slots->inputFieldGame.get());
   auto openSave = [save, field] {
     if (field && field->text().empty())
-      field->SetText(Localization::GetText("t2") + " " + std::to_string(SaveData::PlayCount()));
+      field->SetText(Localization::GetText("t2") + " " + std::to_string(Slot()));
     if (save) save->OpenKifuSave();
   };
   result->kifuSaveButton =

@@ -38,8 +38,10 @@ TEST_F(KifuSlotsTest, SavedGamesAreListedReplayedRetitledAndDeleted) {
 
   std::string second = PlayAndResign(kTwo);
   SaveAs("second");
+  PlayAndResign(kOne);  // not kept
   std::string third = PlayAndResign(kThree);
-  // The field offers the automatic title; keeping it saves under that title.
+  // The field offers the automatic title, numbered by the slot it goes into (the fourth game
+  // goes into the third); keeping it saves under that title.
   ASSERT_TRUE(Press("KifuSaveButton"));
   std::string automatic = harness->FindComponent<engine::InputField>("KifuInputFieldGame")->text();
   EXPECT_EQ(automatic, Localization::GetText("t2") + " 3");
