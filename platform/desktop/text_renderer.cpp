@@ -1,6 +1,7 @@
 #include "platform/desktop/text_renderer.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace desktop {
 namespace {
@@ -8,6 +9,18 @@ namespace {
 constexpr std::uint64_t kKeepFrames = 180;
 
 bool IsWide(std::uint32_t cp) { return cp >= 0x2E80; }
+
+// Japanese line breaking keeps closing marks, the middle dot, the long-vowel mark and small kana
+// off the start of a line, and opening brackets off its end.
+bool NoLineStart(std::uint32_t cp) {
+  static constexpr std::u32string_view kMarks =
+      U"、。，．・：；？！ー―…‥）」』】〕〉》’”ぁぃぅぇぉっゃゅょゎァィゥェォッャュョヮヵヶ々ゝゞヽヾ";
+  return kMarks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
+bool NoLineEnd(std::uint32_t cp) {
+  static constexpr std::u32string_view kMarks = U"（「『【〔〈《‘“";
+  return kMarks.find(static_cast<char32_t>(cp)) != std::u32string_view::npos;
+}
 
 }  // namespace
 
@@ -61,15 +74,26 @@ std::vector<std::vector<std::uint32_t>> TextRenderer::Layout(const std::string& 
   std::vector<std::vector<std::uint32_t>> lines(1);
   int width = 0;
   std::size_t breakAt = 0;  // index in the current line after which it may break; 0 = none
+  std::size_t earlier = 0;  // the opportunity before breakAt
+  auto mayBreakAt = [&](std::size_t at) {
+    if (at == breakAt) return;
+    earlier = breakAt;
+    breakAt = at;
+  };
   for (std::uint32_t cp : DecodeUtf8(text)) {
     if (cp == '\n') {
       lines.emplace_back();
       width = 0;
-      breakAt = 0;
+      breakAt = earlier = 0;
       continue;
     }
     if (cp == '\r') continue;
     auto& line = lines.back();
+    // A mark that may not start a line takes away the break just before it.
+    if (NoLineStart(cp) && breakAt == line.size()) {
+      breakAt = earlier;
+      earlier = 0;
+    }
     int adv = Advance(fonts, cp);
     if (maxWidth > 0 && width + adv > maxWidth && !line.empty() && cp != ' ') {
       std::vector<std::uint32_t> rest;
@@ -81,13 +105,13 @@ std::vector<std::vector<std::uint32_t>> TextRenderer::Layout(const std::string& 
       while (!rest.empty() && rest.front() == ' ') rest.erase(rest.begin());
       lines.push_back(std::move(rest));
       width = LineWidth(fonts, lines.back());
-      breakAt = 0;
+      breakAt = earlier = 0;
     }
     auto& current = lines.back();
-    if (IsWide(cp) && !current.empty()) breakAt = current.size();
+    if (IsWide(cp) && !current.empty() && !NoLineStart(cp) && !NoLineEnd(current.back())) mayBreakAt(current.size());
     current.push_back(cp);
     width += adv;
-    if (cp == ' ' || IsWide(cp)) breakAt = current.size();
+    if ((cp == ' ' || IsWide(cp)) && !NoLineEnd(cp)) mayBreakAt(current.size());
   }
   return lines;
 }
