@@ -73,12 +73,15 @@ void BuildCounters(PieceManager& pm, GameObject* canvas, const BoardPictures& pi
       cell->SetRaycastTarget(false);
       auto* count = cell->gameObject()->AddComponent<PieceCount>();
       count->countImage = cell;
-      // White's row counts the black pieces it has taken, and the other way round.
-      engine::Image* glyph =
-          MakePicture("Glyph", cell->gameObject(), {0.5f, 0.5f}, {-50, 0}, {64, 64}, pictures.Piece(type, !white));
+      // White's row counts the black pieces it has taken, and the other way round. Each piece
+      // stands on a light plate: a black piece on the dark backdrop would hardly show.
+      engine::Image* plate =
+          MakeImage("Plate", cell->gameObject(), {0.5f, 0.5f}, {-50, 0}, {64, 64}, {0.86f, 0.82f, 0.72f, 1});
+      plate->SetRaycastTarget(false);
+      MakePicture("Glyph", plate->gameObject(), {0.5f, 0.5f}, {0, 0}, {60, 60}, pictures.Piece(type, !white));
       auto* shown = cell->gameObject()->AddComponent<LostPieceGlyph>();
       shown->count = count;
-      shown->glyph = glyph->gameObject();
+      shown->glyph = plate->gameObject();
       (white ? pm.whitePieceCountList : pm.blackPieceCountList).push_back(count);
     }
   }
