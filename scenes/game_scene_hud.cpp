@@ -120,9 +120,7 @@ void BuildResignDialog(PieceManager& pm, GameObject* canvas) {
 engine::Button* FooterButton(const std::string& name, GameObject* footer, float x, const std::string& key,
                              PieceManager& pm, std::function<void(PieceManager&)> action) {
   engine::Button* b = ControllerButton(name, footer, {0.5f, 0.5f}, {x, 0}, {196, 120}, key, pm, std::move(action));
-  b->GetComponent<engine::Image>()->SetColor(Color::white());
-  if (auto* label = b->GetComponentInChildren<engine::Text>(true)) label->SetColor(palette::darkButtonText);
-  KeepLabelReadable(b, kBackdrop);
+  DressFooterButton(b);
   return b;
 }
 
@@ -170,6 +168,22 @@ void BuildReplay(PieceManager& pm, GameObject* canvas) {
 }
 
 }  // namespace
+
+void DressFooterButton(engine::Button* button) {
+  constexpr float kLabelMargin = 16;
+  button->GetComponent<engine::Image>()->SetColor(Color::white());
+  if (auto* label = button->GetComponentInChildren<engine::Text>(true)) {
+    label->SetColor(palette::darkButtonText);
+    label->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+    label->SetResizeTextForBestFit(true);
+    label->SetResizeTextMinSize(24);
+    label->SetResizeTextMaxSize(label->fontSize());
+    auto* own = dynamic_cast<engine::RectTransform*>(button->transform());
+    engine::Vector2 size = own ? own->sizeDelta() : engine::Vector2{196, 120};
+    label->rectTransform()->SetSizeDelta({size.x - 2 * kLabelMargin, size.y});
+  }
+  KeepLabelReadable(button, kBackdrop);
+}
 
 void BuildHud(PieceManager& pm, GameObject* canvas, const BoardPictures& pictures) {
   BuildTags(pm, canvas);

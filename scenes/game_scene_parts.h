@@ -32,6 +32,10 @@ void BuildKnightTour(PieceManager& pm, engine::GameObject* canvas);
 // and the replay panel exist.
 void BuildWayOut(PieceManager& pm);
 
+// A footer button's look: light, with its dark label on one line inside a margin, shrinking
+// for a long word, as five buttons share the width.
+void DressFooterButton(engine::Button* button);
+
 // A button that calls the controller, which may be gone while the scene unloads.
 engine::Button* ControllerButton(const std::string& name, engine::GameObject* parent, engine::Vector2 anchor,
                                  engine::Vector2 pos, engine::Vector2 size, const std::string& key, PieceManager& pm,

@@ -91,8 +91,7 @@ void BuildWayOut(PieceManager& pm) {
       engine::Button* leave = ControllerButton("LeaveButton", footer, {0.5f, 0.5f}, rt->anchoredPosition(),
                                                rt->sizeDelta(), "t34", pm,
                                                [](PieceManager& p) { GameWayOut::LeaveComputerGame(p); });
-      leave->GetComponent<engine::Image>()->SetColor(engine::Color::white());
-      if (auto* label = leave->GetComponentInChildren<engine::Text>(true)) label->SetColor({0.1f, 0.11f, 0.14f, 1});
+      DressFooterButton(leave);
       leave->gameObject()->SetActive(false);
       wayOut->leaveButton = leave->gameObject();
     }

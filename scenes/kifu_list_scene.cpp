@@ -147,7 +147,7 @@ void BuildKifuListScene() {
   BuildSlotList(m, screen, {1080, 1920}, false);
 
   // A button leads back to the title, as the back key does.
-  engine::Button* back = MakeButton("BackButton", screen, {0, 1}, {130, -80}, {220, 100}, "t34",
+  engine::Button* back = MakeButton("BackButton", screen, {0, 1}, {150, -80}, {260, 100}, "t34",
                                     [] { SceneChange::FadeInOut(kTitle); }, "", 40);
   engine::GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kTitle;
   m->gameHideList.push_back(back->gameObject());

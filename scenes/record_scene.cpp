@@ -167,7 +167,7 @@ void BuildRecordScene() {
   screen->AddComponent<engine::Image>()->SetColor(palette::panel);
   MakeText("Heading", screen, {0.5f, 1}, {0, -80}, {600, 100}, "t7", 56);
   // A button leads back to the title, as the back key does.
-  MakeButton("BackButton", screen, {0, 1}, {130, -80}, {220, 100}, "t34", [] { SceneChange::FadeInOut(kTitle); }, "",
+  MakeButton("BackButton", screen, {0, 1}, {150, -80}, {260, 100}, "t34", [] { SceneChange::FadeInOut(kTitle); }, "",
              40);
   engine::GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kTitle;
 

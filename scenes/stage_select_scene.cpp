@@ -98,7 +98,7 @@ void BuildStageSelectScene() {
   engine::Ref<StageSelectManager> ref(m);
 
   MakeText("Heading", screen, {0.5f, 1}, {0, -80}, {700, 90}, "cha0", 56);
-  MakeButton("BackButton", screen, {0, 1}, {130, -80}, {220, 100}, "t34", [] { SceneChange::FadeInOut(kTitle); }, "",
+  MakeButton("BackButton", screen, {0, 1}, {150, -80}, {260, 100}, "t34", [] { SceneChange::FadeInOut(kTitle); }, "",
              40);
   GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kTitle;
   const char* tabKeys[3] = {"cha1", "cha2", "cha3"};

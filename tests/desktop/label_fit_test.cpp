@@ -27,8 +27,10 @@
 
 namespace {
 
-// Room a label keeps from its button's edges, in pixels of the 1080 x 1920 layout.
-constexpr float kSideMargin = 10;
+// Room a label keeps from its button's edges, in pixels of the 1080 x 1920 layout: a centred
+// label on each side, one set against a side (a record row's texts) on that side.
+constexpr float kSideMargin = 16;
+constexpr float kEdgeMargin = 10;
 constexpr float kTopMargin = 4;
 
 struct Screen {
@@ -127,6 +129,7 @@ TEST_P(LabelFit, EveryLabelKeepsClearOfItsButtonsEdges) {
       int wrap = label->horizontalOverflow() == engine::HorizontalWrapMode::Wrap ? static_cast<int>(area.width) : 0;
       SDL_Point m = measure.Measure(text, DrawnSize(label, text, measure, scale, area, wrap), wrap);
       float left = area.xMin() + (area.width - m.x) / 2, bottom = area.yMin() + (area.height - m.y) / 2;
+      float margin = kEdgeMargin;
       switch (label->alignment()) {
         case engine::TextAnchor::UpperLeft:
         case engine::TextAnchor::MiddleLeft:
@@ -139,10 +142,11 @@ TEST_P(LabelFit, EveryLabelKeepsClearOfItsButtonsEdges) {
           left = area.xMax() - m.x;
           break;
         default:
+          margin = kSideMargin;
           break;
       }
       ++checked;
-      const float side = kSideMargin * scale, top = kTopMargin * scale;
+      const float side = margin * scale, top = kTopMargin * scale;
       EXPECT_TRUE(left >= box.xMin() + side && left + m.x <= box.xMax() - side && bottom >= box.yMin() + top &&
                   bottom + m.y <= box.yMax() - top)
           << button->gameObject()->name() << ": \"" << text << "\" is " << m.x << " x " << m.y << " in "
