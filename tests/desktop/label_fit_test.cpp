@@ -95,19 +95,24 @@ class LabelFit : public ::testing::TestWithParam<Case> {
     return size;
   }
 
+  // The case's screen, booted at the case's size and language.
+  void BootScreen() {
+    harness = std::make_unique<test_support::Harness>();
+    input = std::make_unique<test_support::InputScript>(*harness);
+    input->SetScreen(GetParam().width, GetParam().height);
+    SaveData::SetLanguage();
+    scenes::RegisterScenes();
+    harness->Boot(GetParam().screen.scene);
+    harness->Step(3);
+  }
+
   desktop::FontFiles fonts;
   std::unique_ptr<test_support::Harness> harness;
   std::unique_ptr<test_support::InputScript> input;
 };
 
 TEST_P(LabelFit, EveryLabelKeepsClearOfItsButtonsEdges) {
-  harness = std::make_unique<test_support::Harness>();
-  input = std::make_unique<test_support::InputScript>(*harness);
-  input->SetScreen(GetParam().width, GetParam().height);
-  SaveData::SetLanguage();
-  scenes::RegisterScenes();
-  harness->Boot(GetParam().screen.scene);
-  harness->Step(3);
+  BootScreen();
   // The drop-downs' lists too, each with its longest entries.
   for (engine::Dropdown* dropdown : harness->engine().FindAll<engine::Dropdown>())
     if (dropdown->gameObject()->activeInHierarchy()) dropdown->Show();
@@ -159,13 +164,7 @@ TEST_P(LabelFit, EveryLabelKeepsClearOfItsButtonsEdges) {
 // Buttons side by side stand apart, so that a finger meant for one does not land on the other.
 TEST_P(LabelFit, ButtonsOfOnePanelStandApart) {
   constexpr float kGap = 16;
-  harness = std::make_unique<test_support::Harness>();
-  input = std::make_unique<test_support::InputScript>(*harness);
-  input->SetScreen(GetParam().width, GetParam().height);
-  SaveData::SetLanguage();
-  scenes::RegisterScenes();
-  harness->Boot(GetParam().screen.scene);
-  harness->Step(3);
+  BootScreen();
   engine::Canvas::ForceUpdateCanvases();
   std::vector<engine::Button*> buttons;
   for (engine::Button* b : harness->engine().FindAll<engine::Button>())

@@ -131,40 +131,24 @@ TEST_F(HubTest, AStreamInNoRoomIsEndedAfterAMinute) {
   EXPECT_TRUE(seated.client->WaitForDisconnect()->WaitFor(5s));
 }
 
-class StreamCapTest : public HubTest {
- protected:
-  void Tune(hub::HubOptions& options) override { options.maxStreams = 2; }
+// The hub's own cap, and the cap on one address, which all of the test's streams share
+// (127.0.0.1).
+struct CapCase {
+  const char* name;
+  size_t maxStreams;
+  size_t perAddress;
+  const char* refusal;
 };
 
-TEST_F(StreamCapTest, AStreamPastTheCapIsRefusedWithAClearStatus) {
-  Player& first = NewPlayer("first");
-  Player& second = NewPlayer("second");
-  EXPECT_TRUE(first.CheckAlive());
-  EXPECT_TRUE(second.CheckAlive());
-  {
-    RawStream third(Channel());
-    third.Send(CheckAliveFrame(0));
-    ASSERT_TRUE(third.WaitDone());
-    EXPECT_EQ(third.status().error_code(), grpc::StatusCode::RESOURCE_EXHAUSTED);
-    EXPECT_NE(third.status().error_message().find("as many streams"), std::string::npos);
-  }
-  ASSERT_TRUE(first.client->DisposeAsync()->WaitFor(5s));
-  for (int i = 0; i < 200 && server_->SessionCount() > 1; ++i) std::this_thread::sleep_for(10ms);
-  Player& fourth = NewPlayer("fourth");
-  EXPECT_TRUE(fourth.CheckAlive());
-}
-
-// All the test's streams come from 127.0.0.1: its cap on one address is reached before the
-// hub's own.
-class AddressCapTest : public HubTest {
+class StreamCapTest : public HubTest, public testing::WithParamInterface<CapCase> {
  protected:
   void Tune(hub::HubOptions& options) override {
-    options.maxStreams = 10;
-    options.maxStreamsPerAddress = 2;
+    options.maxStreams = GetParam().maxStreams;
+    options.maxStreamsPerAddress = GetParam().perAddress;
   }
 };
 
-TEST_F(AddressCapTest, OneAddressHoldsOnlyItsShareOfTheStreams) {
+TEST_P(StreamCapTest, AStreamPastTheCapIsRefusedWithAClearStatus) {
   Player& first = NewPlayer("first");
   Player& second = NewPlayer("second");
   EXPECT_TRUE(first.CheckAlive());
@@ -174,19 +158,24 @@ TEST_F(AddressCapTest, OneAddressHoldsOnlyItsShareOfTheStreams) {
     third.Send(CheckAliveFrame(0));
     ASSERT_TRUE(third.WaitDone());
     EXPECT_EQ(third.status().error_code(), grpc::StatusCode::RESOURCE_EXHAUSTED);
-    EXPECT_EQ(third.status().error_message(), "too many streams from one address");
+    EXPECT_EQ(third.status().error_message(), GetParam().refusal);
   }
   EXPECT_EQ(server_->SessionCount(), 2u);
+  const std::string line = std::string("stream refused from ipv4:127.0.0.1: ") + GetParam().refusal;
   bool logged = false;
-  for (const std::string& line : LogLines())
-    logged |= line.find("stream refused from ipv4:127.0.0.1: too many streams from one address") != std::string::npos;
-  EXPECT_TRUE(logged);
-  // A stream that ends gives its address room again.
+  for (const std::string& l : LogLines()) logged |= l.find(line) != std::string::npos;
+  EXPECT_TRUE(logged) << line;
+  // A stream that ends makes room again.
   ASSERT_TRUE(first.client->DisposeAsync()->WaitFor(5s));
   for (int i = 0; i < 200 && server_->SessionCount() > 1; ++i) std::this_thread::sleep_for(10ms);
   Player& fourth = NewPlayer("fourth");
   EXPECT_TRUE(fourth.CheckAlive());
 }
+
+INSTANTIATE_TEST_SUITE_P(Caps, StreamCapTest,
+                         testing::Values(CapCase{"WholeHub", 2, 256, "the hub serves as many streams as it can"},
+                                         CapCase{"OneAddress", 10, 2, "too many streams from one address"}),
+                         [](const testing::TestParamInfo<CapCase>& info) { return std::string(info.param.name); });
 
 TEST(PeerAddressTest, ThePortIsLeftOutAndAnythingElseKept) {
   const std::pair<const char*, const char*> cases[] = {
