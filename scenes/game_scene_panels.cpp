@@ -156,7 +156,7 @@ void BuildOverlays(PieceManager& pm, GameObject* canvas) {
   debug->SetActive(false);
 }
 
-int Slot() {
+int SuggestedSlot() {
   int free = KifuLocalUserDataManager::FirstFreeSlot();
   return free > 0 ? free : KifuLocalUserDataManager::UserKifuMax() + 1;
 }
@@ -186,7 +186,7 @@ void BuildResultPanel(PieceManager& pm, GameObject* canvas) {
   engine::Ref<engine::InputField> field(slots->inputFieldGame.get());
   auto openSave = [save, field] {
     if (field && field->text().empty())
-      field->SetText(Localization::GetText("t2") + " " + std::to_string(Slot()));
+      field->SetText(Localization::GetText("t2") + " " + std::to_string(SuggestedSlot()));
     if (save) save->OpenKifuSave();
   };
   result->kifuSaveButton =
