@@ -8,6 +8,8 @@
 #include "frame/debug.h"
 #include "frame/localization.h"
 #include "platform/engine/application.h"
+#include "platform/engine/engine.h"
+#include "platform/engine/input.h"
 #include "platform/engine/main_thread.h"
 #include "platform/engine/rect_transform.h"
 #include "platform/engine/time.h"
@@ -50,6 +52,30 @@ int RewardSeconds(const sdk::Creative& c) {
   if (error != std::errc() || end != text.data() + text.size() || seconds <= 0) return 5;
   return std::min(seconds, 60);
 }
+
+// The back key closes a full-screen ad as its close button does. It is taken before any
+// component's Update, so the screen under the ad never sees it.
+class BackKeyCloses : public engine::Component {
+ public:
+  engine::Ref<engine::Button> close;
+
+ protected:
+  void OnEnable() override {
+    engine::Engine* eng = engine::Engine::CurrentOrNull();
+    if (!eng) return;
+    engine::Ref<BackKeyCloses> self(this);
+    system_ = eng->AddSystem(engine::FrameStage::BeforeUpdate, [self] {
+      if (self && self->close && engine::Input::TakeKeyDown(engine::KeyCode::Escape)) self->close->Press();
+    });
+  }
+  void OnDisable() override {
+    if (engine::Engine* eng = engine::Engine::CurrentOrNull(); eng && system_) eng->RemoveSystem(system_);
+    system_ = 0;
+  }
+
+ private:
+  int system_ = 0;
+};
 
 // Counts a rewarded ad's seconds on real time (the game may be paused under it) and grants the
 // reward once they have passed.
@@ -255,6 +281,7 @@ void HouseAdPresenter::Build(const sdk::Presentation& p, std::shared_ptr<sdk::Pr
     events->Closed();
     if (auto self = weak.lock()) self->TakeDown(id);
   });
+  canvas->AddComponent<BackKeyCloses>()->close = close;
 
   if (p.format == sdk::AdFormat::Rewarded) {
     auto* label = engine::ui::CreateText(kCountdown, root, "", 40, {800, 80});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <deque>
+#include <utility>
 
 #include "platform/engine/engine.h"
 
@@ -269,6 +270,10 @@ bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && S().buttons
 bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && S().buttons[b].up; }
 
 bool Input::GetKeyDown(KeyCode k) { return S().keys[static_cast<int>(k)].down; }
+bool Input::TakeKeyDown(KeyCode k) {
+  auto& key = S().keys[static_cast<int>(k)];
+  return std::exchange(key.down, false);
+}
 bool Input::GetKey(KeyCode k) { return S().keys[static_cast<int>(k)].held; }
 bool Input::GetKeyUp(KeyCode k) { return S().keys[static_cast<int>(k)].up; }
 const std::string& Input::inputString() { return S().typed; }

@@ -81,6 +81,9 @@ class Input {
   static bool GetMouseButtonUp(int button);
 
   static bool GetKeyDown(KeyCode key);
+  // GetKeyDown, and when the key went down, hides that from every later reader this frame: a
+  // window over the whole screen takes the back key before the screen under it sees it.
+  static bool TakeKeyDown(KeyCode key);
   static bool GetKey(KeyCode key);
   static bool GetKeyUp(KeyCode key);
   // Text typed this frame (UTF-8); '\b' stands for a backspace, '\n' for Return.

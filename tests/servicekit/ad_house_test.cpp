@@ -10,6 +10,7 @@
 #include "frame/localization.h"
 #include "frame/save_data.h"
 #include "platform/engine/application.h"
+#include "platform/engine/input.h"
 #include "platform/engine/scene.h"
 #include "platform/engine/ui_build.h"
 #include "platform/engine/ui_canvas.h"
@@ -102,6 +103,34 @@ TEST(HouseAdPresenterTest, AnInterstitialIsDrawnAboveEverythingAndClosedByItsBut
   EXPECT_EQ(scene.recorder->heard, (Strings{"loaded", "opening", "closed"}));
   scene.harness.Step();
   EXPECT_EQ(scene.harness.Find(HouseAdPresenter::kCanvasName), nullptr);
+}
+
+// Stands for the screen under the ad: counts the back key presses it sees.
+class BackKeyWatcher : public engine::Component {
+ public:
+  int seen = 0;
+
+ protected:
+  void Update() override { seen += engine::Input::GetKeyDown(engine::KeyCode::Escape); }
+};
+
+TEST(HouseAdPresenterTest, TheBackKeyClosesAFullScreenAdAndNothingUnderIt) {
+  HouseAdScene scene(OfflineNetwork());
+  auto* watcher = engine::GameObject::Create("Screen")->AddComponent<BackKeyWatcher>();
+  auto* launcher = scene.Placement(Tarvo::Ad::AdMobMediationInterstitialView::Create({"i", ""}));
+  launcher->LoadAd();
+  ASSERT_TRUE(scene.Until([&] { return !scene.recorder->heard.empty(); }));
+  launcher->ShowAd();
+  ASSERT_TRUE(scene.Until([&] { return scene.harness.Find(HouseAdPresenter::kCloseButton) != nullptr; }));
+  scene.harness.PressBackKey();
+  ASSERT_TRUE(scene.Until([&] { return scene.recorder->heard.size() >= 3; }));
+  EXPECT_EQ(scene.recorder->heard, (Strings{"loaded", "opening", "closed"}));
+  scene.harness.Step();
+  EXPECT_EQ(scene.harness.Find(HouseAdPresenter::kCanvasName), nullptr);
+  EXPECT_EQ(watcher->seen, 0);
+  // With the ad gone the screen has the key again.
+  scene.harness.PressBackKey();
+  EXPECT_EQ(watcher->seen, 1);
 }
 
 TEST(HouseAdPresenterTest, AClickOpensTheCreativesWebLink) {
