@@ -62,7 +62,8 @@ void BuildCounters(PieceManager& pm, GameObject* canvas, const BoardPictures& pi
   pm.numSpriteList.push_back(TextSprite(" ", {60, 60}));
   for (int n = 1; n <= 9; ++n) pm.numSpriteList.push_back(TextSprite("×" + std::to_string(n), {60, 60}));
   pm.blackCountObject = MakeRect("BlackPieceCount", canvas, {0.5f, 1}, {0, -262}, {900, 60})->gameObject();
-  pm.whiteCountObject = MakeRect("WhitePieceCount", canvas, {0.5f, 0}, {0, kBannerSpace + 218}, {900, 60})->gameObject();
+  // Between the footer and the player's tag, clear of both.
+  pm.whiteCountObject = MakeRect("WhitePieceCount", canvas, {0.5f, 0}, {0, kBannerSpace + 225}, {900, 60})->gameObject();
   for (int t = 0; t < static_cast<int>(ChessPieceType::Max); ++t) {
     auto type = static_cast<ChessPieceType>(t);
     for (bool white : {true, false}) {
@@ -76,9 +77,9 @@ void BuildCounters(PieceManager& pm, GameObject* canvas, const BoardPictures& pi
       // White's row counts the black pieces it has taken, and the other way round. Each piece
       // stands on a light plate: a black piece on the dark backdrop would hardly show.
       engine::Image* plate =
-          MakeImage("Plate", cell->gameObject(), {0.5f, 0.5f}, {-50, 0}, {64, 64}, {0.86f, 0.82f, 0.72f, 1});
+          MakeImage("Plate", cell->gameObject(), {0.5f, 0.5f}, {-50, 0}, {54, 54}, {0.86f, 0.82f, 0.72f, 1});
       plate->SetRaycastTarget(false);
-      MakePicture("Glyph", plate->gameObject(), {0.5f, 0.5f}, {0, 0}, {60, 60}, pictures.Piece(type, !white));
+      MakePicture("Glyph", plate->gameObject(), {0.5f, 0.5f}, {0, 0}, {50, 50}, pictures.Piece(type, !white));
       auto* shown = cell->gameObject()->AddComponent<LostPieceGlyph>();
       shown->count = count;
       shown->glyph = plate->gameObject();
@@ -174,7 +175,6 @@ void DressFooterButton(engine::Button* button) {
   button->GetComponent<engine::Image>()->SetColor(Color::white());
   if (auto* label = button->GetComponentInChildren<engine::Text>(true)) {
     label->SetColor(palette::darkButtonText);
-    label->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
     label->SetResizeTextForBestFit(true);
     label->SetResizeTextMinSize(24);
     label->SetResizeTextMaxSize(label->fontSize());

@@ -280,6 +280,9 @@ void BuildPanels(PieceManager& pm, GameObject* canvas, const BoardPictures& pict
   BuildKnightTour(pm, canvas);
   // A replayed game's result leaves its steps in reach: they lie over the panel's shade.
   if (pm.kifuPlayObject) pm.kifuPlayObject->transform()->SetAsLastSibling();
+  // The resignation question lies over the knight's-tour panel, whose Answer must not be reached
+  // while it is asked.
+  if (pm.resignDialog) pm.resignDialog->transform()->SetAsLastSibling();
   BuildRatingFlow(pm, canvas);
   BuildSettings(pm, canvas);
 }

@@ -32,8 +32,8 @@ void BuildKnightTour(PieceManager& pm, engine::GameObject* canvas);
 // and the replay panel exist.
 void BuildWayOut(PieceManager& pm);
 
-// A footer button's look: light, with its dark label on one line inside a margin, shrinking
-// for a long word, as five buttons share the width.
+// A footer button's look: light, with its dark label inside a margin, on two lines where it has
+// two words, shrinking only for a word too long for the button, as five buttons share the width.
 void DressFooterButton(engine::Button* button);
 
 // A button that calls the controller, which may be gone while the scene unloads.

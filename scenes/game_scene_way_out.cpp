@@ -37,6 +37,8 @@ class GameWayOut : public engine::Component {
   engine::Ref<engine::Button> resignButton;
   // Stands where Resign stands while two computers play.
   engine::Ref<GameObject> leaveButton;
+  // A replay's way back, shown only in a replay.
+  engine::Ref<GameObject> replayBackButton;
 
   // Back to the records screen from a replay.
   static void LeaveReplay() {
@@ -70,6 +72,7 @@ class GameWayOut : public engine::Component {
     const bool computers = ComputersPlay(*pm);
     if (leaveButton) leaveButton->SetActive(computers);
     if (resignButton) resignButton->gameObject()->SetActive(!computers);
+    if (replayBackButton) replayBackButton->SetActive(pm->IsLoadKifu());
   }
 
  private:
@@ -89,17 +92,20 @@ void BuildWayOut(PieceManager& pm) {
       wayOut->resignButton = resign->gameObject()->GetComponent<engine::Button>();
       auto* rt = dynamic_cast<engine::RectTransform*>(resign);
       engine::Button* leave = ControllerButton("LeaveButton", footer, {0.5f, 0.5f}, rt->anchoredPosition(),
-                                               rt->sizeDelta(), "t34", pm,
+                                               rt->sizeDelta(), "t24", pm,
                                                [](PieceManager& p) { GameWayOut::LeaveComputerGame(p); });
       DressFooterButton(leave);
       leave->gameObject()->SetActive(false);
       wayOut->leaveButton = leave->gameObject();
     }
   }
-  if (GameObject* replay = pm.kifuPlayObject.get()) {
-    // Above the step buttons, clear of them.
-    ControllerButton("KifuBackButton", replay, {0, 1}, {150, -36}, {220, 64}, "t24", pm,
-                     [](PieceManager&) { GameWayOut::LeaveReplay(); });
+  // In the screen's top left corner, above the opponent's tag, where the other screens have
+  // their way back: the bottom rows are full with the steps, the taken pieces and the tags.
+  if (engine::Transform* canvas = footer ? footer->transform()->parent() : nullptr) {
+    engine::Button* back = ControllerButton("KifuBackButton", canvas->gameObject(), {0, 1}, {150, -44}, {220, 64},
+                                            "t24", pm, [](PieceManager&) { GameWayOut::LeaveReplay(); });
+    back->gameObject()->SetActive(pm.IsLoadKifu());
+    wayOut->replayBackButton = back->gameObject();
   }
 }
 

@@ -86,10 +86,9 @@ engine::Dropdown* MakeDropdown(const std::string& name, GameObject* parent, floa
            engine::TextAnchor::MiddleLeft);
   engine::Image* field = MakeImage(name, parent, {0.5f, 1}, {kControlX, y}, kControl, kField);
   auto* dropdown = field->gameObject()->AddComponent<engine::Dropdown>();
-  // One line that shrinks to fit: the longest material odds are long, in Japanese above all. The
-  // list's entries are drawn as the caption is.
+  // Two lines, shrinking only when they do not fit: the longest material odds are long, in
+  // Japanese above all. The list's entries are drawn as the caption is.
   engine::Text* caption = MakeText("Caption", field->gameObject(), {0.5f, 0.5f}, {0, 0}, {460, 90}, "", 38, kFieldText);
-  caption->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
   caption->SetResizeTextForBestFit(true);
   caption->SetResizeTextMinSize(20);
   caption->SetResizeTextMaxSize(38);

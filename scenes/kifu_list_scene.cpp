@@ -149,7 +149,20 @@ void BuildKifuListScene() {
   // A button leads back to the title, as the back key does.
   engine::Button* back = MakeButton("BackButton", screen, {0, 1}, {150, -80}, {260, 100}, "t34",
                                     [] { SceneChange::FadeInOut(kTitle); }, "", 40);
-  engine::GameObject::Create("Escape")->AddComponent<EscapeManager>()->sceneName = kTitle;
+  auto* escape = engine::GameObject::Create("Escape")->AddComponent<EscapeManager>();
+  escape->sceneName = kTitle;
+  // The back key closes the dialog on top first, as its close button would.
+  escape->takenByScreen = [ref] {
+    if (!ref) return false;
+    for (auto* dialog : {&ref->kifuClearDialog, &ref->kifuInputNullDialog, &ref->kifuSuccessDialog,
+                         &ref->kifuCheckDialog, &ref->kifuEditDialog, &ref->kifuExtentionDialog,
+                         &ref->kifuScrollDialog}) {
+      if (!dialog_display::IsOpen(dialog->get())) continue;
+      dialog_display::Close(dialog->get());
+      return true;
+    }
+    return false;
+  };
   m->gameHideList.push_back(back->gameObject());
   engine::Button* extention = MakeButton("KifuExtentionButton", screen, {1, 1}, {-110, -80}, {160, 100}, "", [ref] {
     if (ref) ref->KifuExtentionButton();

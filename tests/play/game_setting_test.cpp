@@ -101,6 +101,13 @@ TEST_F(GameSettingTest, TheScreenShowsTheStoredChoicesAndCoversTheLevelForAPerso
   EXPECT_TRUE(SaveData::CPU());
   EXPECT_EQ(harness->Find("CpuLevelCover"), nullptr);
 
+  // The back key closes an open list first, then leaves for the title.
+  ASSERT_TRUE(Tap("HandicapDropdown"));
+  ASSERT_TRUE(Dropdown("HandicapDropdown")->IsExpanded());
+  harness->PressBackKey();
+  harness->Step(30);
+  EXPECT_FALSE(Dropdown("HandicapDropdown")->IsExpanded());
+  EXPECT_EQ(harness->ActiveSceneName(), scenes::kGameSetting);
   harness->PressBackKey();
   ASSERT_TRUE(Reach(scenes::kTitle));
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <tuple>
 
+#include "platform/engine/ui_canvas.h"
+#include "platform/engine/ui_draw_list.h"
 #include "play/taikyoku_log_manager.h"
 #include "tests/play/menu_fixture.h"
 
@@ -91,7 +93,7 @@ TEST_P(ComputerGameLeaveTest, AComputerGameIsLeftForTheTitleWithNothingRecorded)
   // Resign is no choice while two computers play; leaving is.
   EXPECT_FALSE(Shown("ResignButton"));
   ASSERT_TRUE(Shown("LeaveButton"));
-  EXPECT_EQ(harness->TextOf("LeaveButton"), Localization::GetText("t34"));
+  EXPECT_EQ(harness->TextOf("LeaveButton"), Localization::GetText("t24"));
   if (backKey)
     harness->PressBackKey();
   else
@@ -200,6 +202,16 @@ TEST_F(GameWayOutTest, TheBackKeyOfTheKnightsTourResignsAsItsResignButtonDoes) {
   harness->PressBackKey();
   harness->Step(2);
   ASSERT_TRUE(Shown("ResignDialog"));
+  // The question lies over the stage's panel, so its Answer cannot be reached meanwhile: a touch
+  // there meets the question's shade.
+  engine::Canvas::ForceUpdateCanvases();
+  auto at = input->WidgetCentre("KnightTourPanel");
+  ASSERT_TRUE(at);
+  auto hits = engine::ui::RaycastAll(*at);
+  ASSERT_FALSE(hits.empty());
+  engine::Transform* question = harness->Find("ResignDialog")->transform();
+  engine::Transform* top = hits.front().gameObject->transform();
+  EXPECT_TRUE(top == question || top->IsChildOf(question)) << top->gameObject()->name();
   ASSERT_TRUE(Click("ResignYes"));
   harness->Step(2);
   EXPECT_TRUE(pm->knightGameSet);

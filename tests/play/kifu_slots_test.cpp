@@ -260,6 +260,12 @@ TEST_P(KifuExtentionMessageTest, TheMessageMatchesTheSlotsInUse) {
   EXPECT_EQ(Slots()->kifuExtentionText->text(), GetParam().message);
   ASSERT_TRUE(Press("KifuExtentionClose"));
   EXPECT_FALSE(Shown("KifuExtentionDialog"));
+  // The back key closes the message before it leaves the screen.
+  ASSERT_TRUE(Press("KifuExtentionButton"));
+  harness->PressBackKey();
+  harness->Step(60);
+  EXPECT_FALSE(Shown("KifuExtentionDialog"));
+  EXPECT_EQ(harness->ActiveSceneName(), "KifuList");
 }
 
 INSTANTIATE_TEST_SUITE_P(
