@@ -153,6 +153,24 @@ SDL_Point TextRenderer::Measure(const std::string& text, int pixelSize, int maxW
   return {w, static_cast<int>(lines.size()) * TTF_FontLineSkip(fonts.main)};
 }
 
+int TextRenderer::WidestWord(const std::string& text, int pixelSize) {
+  Fonts& fonts = FontsFor(pixelSize);
+  if (!fonts.main) return 0;
+  int widest = 0, run = 0;
+  for (std::uint32_t cp : DecodeUtf8(text)) {
+    if (cp == ' ' || cp == '\n') {
+      run = 0;
+      continue;
+    }
+    // A wide character may stand alone on a line: it ends the run before it.
+    if (IsWide(cp)) run = 0;
+    run += Advance(fonts, cp);
+    widest = std::max(widest, run);
+    if (IsWide(cp)) run = 0;
+  }
+  return widest;
+}
+
 RenderedText TextRenderer::Render(const std::string& text, int pixelSize, int maxWidth, TextAlign align) {
   if (text.empty() || pixelSize <= 0) return {};
   Key key{text, pixelSize, maxWidth, static_cast<int>(align)};

@@ -36,6 +36,9 @@ class TextRenderer {
   RenderedText Render(const std::string& text, int pixelSize, int maxWidth, TextAlign align);
   // Size of the text as Render would make it, without making a texture.
   SDL_Point Measure(const std::string& text, int pixelSize, int maxWidth);
+  // The widest run a line cannot break inside (a word; a wide character stands alone): a text
+  // that wraps fits its width whole only when this does.
+  int WidestWord(const std::string& text, int pixelSize);
   // Called once per frame: frees textures that were not drawn for a few seconds.
   void EndFrame();
 

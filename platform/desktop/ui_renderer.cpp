@@ -191,7 +191,9 @@ void UiRenderer::DrawText(engine::Text& text, float alphaScale) {
     size = std::max(lo, static_cast<int>(text.resizeTextMaxSize() * scale));
     while (size > lo) {
       SDL_Point m = text_.Measure(content, size, maxWidth);
-      if (m.x <= sr.width + 1 && m.y <= sr.height + 1) break;
+      // Wrapping may not break a word to make it fit.
+      const bool wordsWhole = maxWidth == 0 || text_.WidestWord(content, size) <= sr.width + 1;
+      if (m.x <= sr.width + 1 && m.y <= sr.height + 1 && wordsWhole) break;
       size = std::max(lo, size * 9 / 10);
     }
   }

@@ -89,7 +89,8 @@ class LabelFit : public ::testing::TestWithParam<Case> {
     size = std::max(lo, static_cast<int>(label->resizeTextMaxSize() * scale));
     while (size > lo) {
       SDL_Point m = measure.Measure(text, size, wrap);
-      if (m.x <= area.width + 1 && m.y <= area.height + 1) break;
+      const bool wordsWhole = wrap == 0 || measure.WidestWord(text, size) <= area.width + 1;
+      if (m.x <= area.width + 1 && m.y <= area.height + 1 && wordsWhole) break;
       size = std::max(lo, size * 9 / 10);
     }
     return size;
@@ -132,7 +133,13 @@ TEST_P(LabelFit, EveryLabelKeepsClearOfItsButtonsEdges) {
       // Only labels laid over the button; a switch's label stands beside its box.
       if (!box.Contains(area.center())) continue;
       int wrap = label->horizontalOverflow() == engine::HorizontalWrapMode::Wrap ? static_cast<int>(area.width) : 0;
-      SDL_Point m = measure.Measure(text, DrawnSize(label, text, measure, scale, area, wrap), wrap);
+      const int size = DrawnSize(label, text, measure, scale, area, wrap);
+      SDL_Point m = measure.Measure(text, size, wrap);
+      // A wrapped label breaks between words, never inside one.
+      if (wrap > 0) {
+        EXPECT_LE(measure.WidestWord(text, size), area.width + 1)
+            << button->gameObject()->name() << ": \"" << text << "\" breaks inside a word";
+      }
       float left = area.xMin() + (area.width - m.x) / 2, bottom = area.yMin() + (area.height - m.y) / 2;
       float margin = kEdgeMargin;
       switch (label->alignment()) {
