@@ -102,7 +102,7 @@ void BuildWayOut(PieceManager& pm) {
   // In the screen's top left corner, above the opponent's tag, where the other screens have
   // their way back: the bottom rows are full with the steps, the taken pieces and the tags.
   if (engine::Transform* canvas = footer ? footer->transform()->parent() : nullptr) {
-    engine::Button* back = ControllerButton("KifuBackButton", canvas->gameObject(), {0, 1}, {150, -44}, {220, 64},
+    engine::Button* back = ControllerButton("KifuBackButton", canvas->gameObject(), {0, 1}, {150, -40}, {220, 56},
                                             "t24", pm, [](PieceManager&) { GameWayOut::LeaveReplay(); });
     back->gameObject()->SetActive(pm.IsLoadKifu());
     wayOut->replayBackButton = back->gameObject();

@@ -96,7 +96,12 @@ KifuItem* BuildRowTemplate(GameObject* content, bool gameScene) {
 
 // Header, empty note and the scrolled rows, inside parent.
 void BuildSlotList(KifuLocalUserDataManager* m, GameObject* parent, Vector2 size, bool gameScene) {
-  m->kifuDataNumText = MakeText("KifuDataNumText", parent, {0.5f, 1}, {0, -80}, {700, 90}, "", 52);
+  // Between the way back and the "+" button, shrinking rather than running under either.
+  m->kifuDataNumText = MakeText("KifuDataNumText", parent, {0.5f, 1}, {0, -80}, {500, 90}, "", 52);
+  m->kifuDataNumText->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  m->kifuDataNumText->SetResizeTextForBestFit(true);
+  m->kifuDataNumText->SetResizeTextMinSize(30);
+  m->kifuDataNumText->SetResizeTextMaxSize(52);
   // Between the header and the foot of parent, where a close button may stand.
   float height = size.y - 320;
   engine::Image* view = MakeImage("KifuScrollView", parent, {0.5f, 1}, {0, -150 - height / 2}, {size.x - 40, height},
