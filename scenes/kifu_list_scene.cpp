@@ -56,11 +56,21 @@ GameObject* Message(const std::string& name, GameObject* canvas, const std::stri
   return LayerOf(window);
 }
 
+void OneLine(engine::Text* text, int smallest) {
+  text->SetHorizontalOverflow(engine::HorizontalWrapMode::Overflow);
+  text->SetResizeTextForBestFit(true);
+  text->SetResizeTextMinSize(smallest);
+  text->SetResizeTextMaxSize(text->fontSize());
+}
+
 engine::InputField* TitleField(const std::string& name, GameObject* window) {
   engine::Image* box = MakeImage(name, window, {0.5f, 0.5f}, {0, 40}, {720, 110}, {1, 1, 1, 1});
   auto* field = box->gameObject()->AddComponent<engine::InputField>();
-  field->SetTextComponent(MakeText("Text", box->gameObject(), {0.5f, 0.5f}, {0, 0}, {680, 100}, "", 44,
-                                   {0.1f, 0.1f, 0.1f, 1}, engine::TextAnchor::MiddleLeft));
+  // A title is one line: a long one shrinks inside the box.
+  engine::Text* typed = MakeText("Text", box->gameObject(), {0.5f, 0.5f}, {0, 0}, {680, 100}, "", 44,
+                                 {0.1f, 0.1f, 0.1f, 1}, engine::TextAnchor::MiddleLeft);
+  OneLine(typed, 24);
+  field->SetTextComponent(typed);
   field->SetPlaceholder(MakeText("Placeholder", box->gameObject(), {0.5f, 0.5f}, {0, 0}, {680, 100}, "t51", 44,
                                  {0.5f, 0.5f, 0.5f, 1}, engine::TextAnchor::MiddleLeft));
   field->SetCharacterLimit(kTitleLimit);
@@ -78,7 +88,9 @@ KifuItem* BuildRowTemplate(GameObject* content, bool gameScene) {
   auto text = [&](const char* name, Vector2 anchor, Vector2 pos, Vector2 size, int font) {
     return MakeText(name, row, anchor, pos, size, "", font, palette::text, engine::TextAnchor::MiddleLeft);
   };
+  // One line, shrinking for a long title rather than running over the line below.
   item->titleText = text("Title", {0, 1}, {330, -45}, {620, 70}, 46);
+  OneLine(item->titleText, 26);
   item->levelText = text("Level", {0, 0.5f}, {110, -2}, {200, 60}, 34);
   item->tebanText = text("Teban", {0, 0.5f}, {270, -2}, {120, 60}, 34);
   item->tesuuText = text("Tesuu", {0, 0.5f}, {420, -2}, {180, 60}, 34);
