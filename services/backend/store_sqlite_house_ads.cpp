@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "services/backend/store_catalog_rows.h"
 #include "services/backend/store_sqlite.h"
 
 namespace backend {
@@ -17,29 +18,12 @@ bool IsWebLink(std::string_view url) {
                       [](unsigned char c) { return c <= 0x20 || c == 0x7f || c == '\\' || c == '"'; });
 }
 
-// The table's check already refuses other schemes; the second look here keeps a link that an
-// operator slipped past it (a blank, a backslash) from ever reaching the game.
 std::vector<std::optional<Tarvo::Ad::HouseAdDto>> SqliteStore::HouseAds() {
   auto db = pool_.Acquire();
-  auto rows = db->Prepare(
-      "SELECT id, format, language, title, body, background_color, text_color, image_name,"
-      " click_url, reward_seconds FROM house_ads WHERE active <> 0 ORDER BY id");
+  auto rows = db->Prepare(catalog::kHouseAds);
   std::vector<std::optional<Tarvo::Ad::HouseAdDto>> list;
-  while (rows.Step()) {
-    Tarvo::Ad::HouseAdDto row;
-    row.id = static_cast<int32_t>(rows.Int(0));
-    row.format = static_cast<Tarvo::Ad::HouseAdFormat>(rows.Int(1));
-    row.language = rows.Text(2);
-    row.title = rows.Text(3);
-    row.body = rows.Text(4);
-    row.backgroundColor = rows.Text(5);
-    row.textColor = rows.Text(6);
-    row.imageName = rows.Text(7);
-    row.clickUrl = rows.Text(8);
-    row.rewardSeconds = static_cast<int32_t>(rows.Int(9));
-    if (!row.clickUrl || !IsWebLink(*row.clickUrl)) continue;
-    list.emplace_back(std::move(row));
-  }
+  while (rows.Step())
+    if (auto row = catalog::HouseAd(rows)) list.emplace_back(std::move(row));
   return list;
 }
 
